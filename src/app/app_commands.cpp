@@ -1,0 +1,12 @@
+#include "app/app_commands.h"
+
+#include "app/identity.h"
+
+namespace vexa {
+
+void register_app_commands(Registry& reg) {
+  // The application version; touches neither the database nor DbState.
+  reg.host("get_app_version", {}, [](Host&, const Args&) -> Result { return Json(kAppVersion); });
+}
+
+}  // namespace vexa

@@ -1,0 +1,7 @@
+#include "commands/groups.h"
+
+namespace vexa {
+
+void register_suppliers(Registry&) {}
+
+}  // namespace vexa

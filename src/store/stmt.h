@@ -1,0 +1,76 @@
+// One prepared statement, owned: finalized in the destructor. Parameters are
+// bound by number (1-based, ?1..?n as written in the SQL); columns are read by
+// 0-based index. A text holding more than one statement is refused, so a
+// command's SQL always runs exactly as written.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "bridge/result.h"
+
+namespace vexa {
+
+class Stmt {
+ public:
+  static Outcome<Stmt> prepare(sqlite3* db, std::string_view sql);
+
+  Stmt(Stmt&& o) noexcept : db_(o.db_), s_(std::exchange(o.s_, nullptr)) {}
+  Stmt& operator=(Stmt&&) = delete;
+  Stmt(const Stmt&) = delete;
+  ~Stmt() { sqlite3_finalize(s_); }
+
+  template <class... P>
+  void bind_all(const P&... params) {
+    int i = 0;
+    (bind(++i, params), ...);
+  }
+  void bind(int i, std::nullptr_t) { sqlite3_bind_null(s_, i); }
+  void bind(int i, std::int64_t v) { sqlite3_bind_int64(s_, i, v); }
+  void bind(int i, int v) { sqlite3_bind_int64(s_, i, v); }
+  void bind(int i, double v) { sqlite3_bind_double(s_, i, v); }
+  void bind(int i, std::string_view v) {
+    sqlite3_bind_text64(s_, i, v.data(), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  }
+  void bind(int i, const std::string& v) { bind(i, std::string_view(v)); }
+  void bind(int i, const char* v) { bind(i, std::string_view(v)); }
+  template <class T>
+  void bind(int i, const std::optional<T>& v) {
+    if (v) bind(i, *v);
+    else bind(i, nullptr);
+  }
+
+  // Advances one row: true when a row is ready, false when done, or the
+  // engine's error text.
+  Outcome<bool> step();
+  // Runs to completion, discarding rows.
+  Outcome<bool> run();
+
+  int type(int col) const { return sqlite3_column_type(s_, col); }
+  bool is_null(int col) const { return type(col) == SQLITE_NULL; }
+  std::int64_t i64(int col) const { return sqlite3_column_int64(s_, col); }
+  double f64(int col) const { return sqlite3_column_double(s_, col); }
+  std::string text(int col) const;
+  std::string_view name(int col) const { return sqlite3_column_name(s_, col); }
+
+  // Strict typed reads: the value must be stored as that type (an integer
+  // reads as a number too); anything else is an error naming the column.
+  Outcome<std::int64_t> read_i64(int col) const;
+  Outcome<double> read_f64(int col) const;
+  Outcome<std::string> read_text(int col) const;
+
+ private:
+  Stmt(sqlite3* db, sqlite3_stmt* s) : db_(db), s_(s) {}
+  std::string type_error(int col) const;
+
+  sqlite3* db_;
+  sqlite3_stmt* s_;
+};
+
+}  // namespace vexa

@@ -1,0 +1,179 @@
+// The command bridge's conventions: lookup, argument reading and checking,
+// result shapes, and all-or-nothing database commands.
+#include <cmath>
+#include <limits>
+
+#include "fixture.h"
+
+namespace vexa::testing {
+namespace {
+
+class BridgeTest : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    // Echoes what the bridge read, so each case shows the argument reading alone.
+    reg_.read("test_echo",
+              {arg::i64("id"), arg::f64("qty"), arg::str("name"), arg::opt_i64("supplierId"), arg::opt_f64("price"),
+               arg::opt_str("notes"), arg::strs("numbers")},
+              [](Conn&, const Args& a) -> Result {
+                Json out = Json::object();
+                out["id"] = a.i64(0);
+                out["qty"] = a.f64(1);
+                out["name"] = a.str(2);
+                out["supplierId"] = a.opt_i64(3) ? Json(*a.opt_i64(3)) : Json(nullptr);
+                out["price"] = a.opt_f64(4) ? Json(*a.opt_f64(4)) : Json(nullptr);
+                out["notes"] = a.opt_str(5) ? Json(*a.opt_str(5)) : Json(nullptr);
+                out["numbers"] = a.strs(6);
+                return out;
+              });
+    reg_.read("test_items", {arg::package_items("items"), arg::sale_items("lines")}, [](Conn&, const Args& a) -> Result {
+      Json out = Json::array();
+      for (const auto& i : a.package_items(0)) out.push_back({i.product_id, i.quantity});
+      for (const auto& l : a.sale_items(1)) out.push_back({l.product_id, l.quantity, l.unit_price});
+      return out;
+    });
+    // A write whose second statement fails: the first must not survive.
+    reg_.write("test_half_write", {arg::str("name")}, [](Conn& c, const Args& a) -> Result {
+      if (auto r = c.run("INSERT INTO suppliers (name) VALUES (?1)", a.str(0)); !r.ok()) return r;
+      return c.run("INSERT INTO suppliers (name) VALUES (?1)", a.str(0));
+    });
+    reg_.read("test_numbers", {}, [](Conn& c, const Args&) -> Result {
+      return c.first_record("SELECT 1e999, -1e999, 2.5, 7, NULL", {{"inf", Col::Real},
+                                                                    {"ninf", Col::Real},
+                                                                    {"half", Col::Real},
+                                                                    {"seven", Col::Int},
+                                                                    {"none", Col::OptText}});
+    });
+  }
+
+  static Json base() { return J(R"({"id": 1, "qty": 2.5, "name": "A", "numbers": []})"); }
+  static Json with(const char* key, const Json& v) {
+    Json a = base();
+    a[key] = v;
+    return a;
+  }
+  static Json without(const char* key) {
+    Json a = base();
+    a.erase(key);
+    return a;
+  }
+};
+
+TEST_F(BridgeTest, UnknownCommandIsNotFound) {
+  EXPECT_EQ(err("get_stok"), "Command get_stok not found");
+  EXPECT_EQ(err("GET_APP_VERSION"), "Command GET_APP_VERSION not found");
+  EXPECT_EQ(err(""), "Command  not found");
+}
+
+TEST_F(BridgeTest, ArgumentErrorsNameKeyCommandAndDetail) {
+  struct Case {
+    const char* label;
+    Json args;
+    std::string error;
+  };
+  const std::string pre = "invalid args `id` for command `test_echo`: ";
+  const Case cases[] = {
+      {"missing required", without("id"), pre + "command test_echo missing required key id"},
+      {"null required", with("id", nullptr), pre + "command test_echo missing required key id"},
+      {"integer as 2.0", with("id", 2.0), pre + "invalid type: floating point `2.0`, expected i64"},
+      {"integer as 2.5", with("id", 2.5), pre + "invalid type: floating point `2.5`, expected i64"},
+      {"integer as text", with("id", "2"), pre + "invalid type: string \"2\", expected i64"},
+      {"integer as 1e3", with("id", J("1e3")), pre + "invalid type: floating point `1000.0`, expected i64"},
+      {"integer 2^63", with("id", J("9223372036854775808")),
+       pre + "invalid value: integer `9223372036854775808`, expected i64"},
+      {"integer as bool", with("id", true), pre + "invalid type: boolean `true`, expected i64"},
+      {"number as text", with("qty", "2"),
+       "invalid args `qty` for command `test_echo`: invalid type: string \"2\", expected f64"},
+      {"string as number", with("name", 5),
+       "invalid args `name` for command `test_echo`: invalid type: integer `5`, expected a string"},
+      {"optional of wrong type", with("notes", 5),
+       "invalid args `notes` for command `test_echo`: invalid type: integer `5`, expected a string"},
+      {"list element", with("numbers", J(R"(["a", 1])")),
+       "invalid args `numbers` for command `test_echo`: invalid type: integer `1`, expected a string"},
+      {"list as text", with("numbers", "a"),
+       "invalid args `numbers` for command `test_echo`: invalid type: string \"a\", expected a sequence"},
+      // The first bad argument in declaration order is the one reported.
+      {"first in order", J(R"({"name": 1, "qty": "x"})"), pre + "command test_echo missing required key id"},
+      {"not an object", J("[1]"),
+       "invalid args for command `test_echo`: invalid type: sequence, expected a map"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(err("test_echo", c.args), c.error) << c.label;
+}
+
+TEST_F(BridgeTest, AcceptedValues) {
+  struct Case {
+    const char* label;
+    Json args;
+    Json expect;
+  };
+  const Case cases[] = {
+      {"absent optionals are null", base(),
+       J(R"({"id":1,"qty":2.5,"name":"A","supplierId":null,"price":null,"notes":null,"numbers":[]})")},
+      {"null optionals are null", J(R"({"id":1,"qty":2.5,"name":"A","supplierId":null,"price":null,"notes":null,
+                                        "numbers":[]})"),
+       J(R"({"id":1,"qty":2.5,"name":"A","supplierId":null,"price":null,"notes":null,"numbers":[]})")},
+      {"integer number, largest i64, unknown keys ignored",
+       J(R"({"id":9223372036854775807,"qty":2,"name":"","price":-3,"numbers":["x",""],"other":1})"),
+       J(R"({"id":9223372036854775807,"qty":2.0,"name":"","supplierId":null,"price":-3.0,"notes":null,
+             "numbers":["x",""]})")},
+      {"smallest i64", with("id", std::numeric_limits<std::int64_t>::min()),
+       J(R"({"id":-9223372036854775808,"qty":2.5,"name":"A","supplierId":null,"price":null,"notes":null,
+             "numbers":[]})")},
+  };
+  for (const auto& c : cases) {
+    const Json got = ok("test_echo", c.args);
+    EXPECT_EQ(got, c.expect) << c.label;
+    // A number argument sent as an integer arrives as a floating-point number.
+    EXPECT_TRUE(got["qty"].is_number_float()) << c.label;
+  }
+}
+
+TEST_F(BridgeTest, ItemRecordsAreCheckedKeyByKey) {
+  EXPECT_EQ(ok("test_items", J(R"({"items":[{"product_id":1,"quantity":2,"x":0}],
+                                   "lines":[{"product_id":3,"quantity":1.5,"unit_price":4}]})")),
+            J("[[1,2.0],[3,1.5,4.0]]"));
+  struct Case {
+    const char* label;
+    Json args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"missing quantity", J(R"({"items":[{"product_id":1}],"lines":[]})"),
+       "invalid args `items` for command `test_items`: missing field `quantity`"},
+      {"product id as float", J(R"({"items":[{"product_id":1.5,"quantity":1}],"lines":[]})"),
+       "invalid args `items` for command `test_items`: invalid type: floating point `1.5`, expected i64"},
+      {"element not a record", J(R"({"items":[7],"lines":[]})"),
+       "invalid args `items` for command `test_items`: invalid type: integer `7`, expected struct PackageItemInput"},
+      {"missing unit price", J(R"({"items":[],"lines":[{"product_id":1,"quantity":1}]})"),
+       "invalid args `lines` for command `test_items`: missing field `unit_price`"},
+      {"null quantity", J(R"({"items":[],"lines":[{"product_id":1,"quantity":null,"unit_price":1}]})"),
+       "invalid args `lines` for command `test_items`: invalid type: null, expected f64"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(err("test_items", c.args), c.error) << c.label;
+}
+
+TEST_F(BridgeTest, RecordsKeepKeyOrderAndNonFiniteBecomesNull) {
+  const Json r = ok("test_numbers");
+  EXPECT_EQ(r.dump(), R"({"inf":null,"ninf":null,"half":2.5,"seven":7,"none":null})");
+}
+
+TEST_F(BridgeTest, AppVersion) { EXPECT_EQ(ok("get_app_version"), "0.7.3"); }
+
+TEST_F(BridgeTest, FailedCommandLeavesNothingBehind) {
+  EXPECT_EQ(err("test_half_write", J(R"({"name":"甲"})")), "UNIQUE constraint failed: suppliers.name");
+  EXPECT_EQ(sql_value("SELECT COUNT(*) FROM suppliers"), 0);
+  // The connection is usable afterwards: no transaction was left open.
+  sql("INSERT INTO suppliers (name) VALUES ('乙')");
+  EXPECT_EQ(sql_value("SELECT COUNT(*) FROM suppliers"), 1);
+}
+
+TEST_F(BridgeTest, EveryCommandIsRegisteredOnce) {
+  const auto names = reg_.names();
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+  EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+  EXPECT_THROW(register_all_commands(reg_), std::logic_error);
+}
+
+}  // namespace
+}  // namespace vexa::testing
