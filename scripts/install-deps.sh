@@ -10,7 +10,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libsqlite3-dev sqlite3 nlohmann-json3-dev libcurl4-openssl-dev libssl-dev openssl
   libwebkit2gtk-4.1-dev libgtk-3-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
-  chromium xvfb xauth fonts-noto-cjk imagemagick
+  chromium xvfb xauth fonts-noto-cjk imagemagick librsvg2-bin icnsutils
 )
 # The machine image may bring its own Node.js with npm; Debian's would conflict with it.
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
