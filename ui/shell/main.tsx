@@ -1,16 +1,21 @@
-// Entry of the front end: mounts the application into #root with the widget
-// kit's Simplified Chinese texts.
+// Entry of the front end: mounts the shell into #root inside the widget kit's
+// providers: Simplified Chinese texts, the design tokens, and the App context
+// through which pages show toasts and dialogs (`App.useApp()`).
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { ConfigProvider } from 'antd';
+import { App, ConfigProvider } from 'antd';
 import zhCN from 'antd/locale/zh_CN';
-import { PlaceholderPage } from './placeholder-page';
+import { AppShell } from './app-shell';
+import { kitTheme } from './kit-theme';
 import './global.css';
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
-    <ConfigProvider locale={zhCN} theme={{ token: { colorPrimary: '#1677ff' } }}>
-      <PlaceholderPage />
+    {/* autoInsertSpace off: two-character labels such as "保存" keep their text exactly. */}
+    <ConfigProvider locale={zhCN} theme={kitTheme} button={{ autoInsertSpace: false }}>
+      <App className="app-root">
+        <AppShell />
+      </App>
     </ConfigProvider>
   </StrictMode>,
 );
