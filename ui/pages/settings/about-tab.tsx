@@ -2,9 +2,10 @@
 // version found here goes to the shell, which shows the header's update
 // button and dot at once.
 import { useEffect, useState } from 'react';
-import { App, Button, Descriptions, Divider, Space, Typography } from 'antd';
+import { App, Button, Divider, Space, Typography } from 'antd';
 import { call } from '../../shell/client';
 import type { UpdateInfo } from '../../shell/commands';
+import { FactList, PathText } from './fact-list';
 
 // Settings of the build: `VITE_VEXA_TECH_STACK` and `VITE_VEXA_CONTACT` at `npm run build`.
 const TECH_STACK = import.meta.env.VITE_VEXA_TECH_STACK || 'C++20 · SQLite · React · TypeScript · Ant Design';
@@ -48,22 +49,11 @@ export function AboutTab({
 
   return (
     <div style={{ maxWidth: 480 }}>
-      <Descriptions
-        bordered
-        size="small"
-        column={1}
+      <FactList
         items={[
           { key: 'name', label: '应用名称', children: 'VEXA 进销存' },
           { key: 'version', label: '当前版本', children: versionText },
-          {
-            key: 'path',
-            label: '数据库路径',
-            children: (
-              <Typography.Text copyable style={{ wordBreak: 'break-all' }}>
-                {dbPath}
-              </Typography.Text>
-            ),
-          },
+          { key: 'path', label: '数据库路径', children: <PathText path={dbPath} /> },
           { key: 'stack', label: '技术栈', children: TECH_STACK },
           { key: 'contact', label: '联系方式', children: CONTACT },
         ]}

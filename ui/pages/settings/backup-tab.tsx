@@ -1,8 +1,9 @@
 // Copy the database file to a path the user gives; the field starts with the
 // host's suggestion, and the typed path is not kept for the next visit.
 import { useEffect, useState } from 'react';
-import { App, Button, Descriptions, Form, Input, Typography } from 'antd';
+import { App, Button, Form, Input, Typography } from 'antd';
 import { call } from '../../shell/client';
+import { FactList, PathText } from './fact-list';
 
 export function BackupTab() {
   const { message } = App.useApp();
@@ -39,22 +40,7 @@ export function BackupTab() {
 
   return (
     <div style={{ maxWidth: 560 }}>
-      <Descriptions
-        bordered
-        size="small"
-        column={1}
-        items={[
-          {
-            key: 'path',
-            label: '当前数据库路径',
-            children: (
-              <Typography.Text copyable style={{ wordBreak: 'break-all' }}>
-                {dbPath}
-              </Typography.Text>
-            ),
-          },
-        ]}
-      />
+      <FactList items={[{ key: 'path', label: '当前数据库路径', children: <PathText path={dbPath} /> }]} />
       <Form layout="vertical" style={{ marginTop: 16 }}>
         <Form.Item label="备份到（完整文件路径）">
           <Input

@@ -1,35 +1,15 @@
 // The open orders, drafts included, newest first as the host lists them, each
 // with its tracking progress; an order can be deleted with everything in it.
-import { useEffect, useState } from 'react';
 import { Table, type TableColumnsType } from 'antd';
 import { BinButton } from '../../shell/bin-button';
 import { call } from '../../shell/client';
 import type { BatchSummary } from '../../shell/commands';
 import { dateOf, isOrderComplete, orderLabel } from '../../shell/helpers';
+import { useHostList } from './use-host-list';
 
 export function BatchesTab() {
-  const [orders, setOrders] = useState<BatchSummary[]>([]);
-
-  const load = async () => {
-    try {
-      setOrders(await call('get_batches'));
-    } catch {
-      // The list stays as it was.
-    }
-  };
-
-  useEffect(() => {
-    void load();
-  }, []);
-
-  const remove = async (id: number) => {
-    try {
-      await call('delete_batch', { id });
-    } catch {
-      return;
-    }
-    await load();
-  };
+  const { rows: orders, reloadAfter } = useHostList('get_batches');
+  const remove = (id: number) => reloadAfter(call('delete_batch', { id }));
 
   const columns: TableColumnsType<BatchSummary> = [
     { title: '#', dataIndex: 'id', width: 50, align: 'center' },

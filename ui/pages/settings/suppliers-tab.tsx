@@ -1,7 +1,7 @@
 // The supplier list in the host's order, with an inline add form, an edit
 // dialog and delete. A refused change (a name already taken, a supplier that
 // orders still name) shows nothing: the list simply stays as it was.
-import { useEffect, useState } from 'react';
+import { useState } from 'react';
 import { App, Button, Form, Input, Table, type TableColumnsType } from 'antd';
 import { BinButton } from '../../shell/bin-button';
 import { call } from '../../shell/client';
@@ -9,26 +9,15 @@ import type { Supplier } from '../../shell/commands';
 import { dateOf } from '../../shell/helpers';
 import { ManageButton } from '../../shell/manage-button';
 import { SupplierEditDialog, type SupplierFields, supplierArgs } from './supplier-edit-dialog';
+import { useHostList } from './use-host-list';
 
 const orDash = (text: string | null) => (text ? text : '-');
 
 export function SuppliersTab() {
   const { message } = App.useApp();
-  const [suppliers, setSuppliers] = useState<Supplier[]>([]);
+  const { rows: suppliers, reload, reloadAfter } = useHostList('get_suppliers');
   const [editing, setEditing] = useState<Supplier | null>(null);
   const [addForm] = Form.useForm<SupplierFields>();
-
-  const load = async () => {
-    try {
-      setSuppliers(await call('get_suppliers'));
-    } catch {
-      // The list stays as it was.
-    }
-  };
-
-  useEffect(() => {
-    void load();
-  }, []);
 
   const add = async (fields: SupplierFields) => {
     try {
@@ -38,17 +27,10 @@ export function SuppliersTab() {
     }
     message.success('已新增');
     addForm.resetFields();
-    await load();
+    await reload();
   };
 
-  const remove = async (id: number) => {
-    try {
-      await call('delete_supplier', { id });
-    } catch {
-      return;
-    }
-    await load();
-  };
+  const remove = (id: number) => reloadAfter(call('delete_supplier', { id }));
 
   const columns: TableColumnsType<Supplier> = [
     { title: '序号', width: 60, align: 'center', render: (_, s) => s.sort_order ?? '-' },
@@ -100,7 +82,7 @@ export function SuppliersTab() {
           onClose={() => setEditing(null)}
           onSaved={() => {
             setEditing(null);
-            void load();
+            void reload();
           }}
         />
       )}
