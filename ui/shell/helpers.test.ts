@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import {
   dateOf,
+  localTime,
   minuteOf,
   money,
   orderLabel,
@@ -121,6 +122,8 @@ describe('number and time texts', () => {
     [price(null), ''],
     [dateOf('2024-03-15 10:22:01'), '2024-03-15'],
     [minuteOf('2024-03-15 10:22:01'), '2024-03-15 10:22'],
+    [localTime(new Date(2024, 2, 5, 9, 7, 3)), '2024-03-05 09:07:03'],
+    [localTime(new Date(2023, 11, 31, 23, 59, 59)), '2023-12-31 23:59:59'],
   ])('%j is %j', (shown, expected) => {
     expect(shown).toBe(expected);
   });

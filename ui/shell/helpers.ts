@@ -47,6 +47,15 @@ export function price(value: number | null | undefined): string {
   return value == null ? '' : `¥${value}`;
 }
 
+/** A moment as local time text "YYYY-MM-DD HH:MM:SS", the form the host stores. */
+export function localTime(moment: Date): string {
+  const two = (n: number) => String(n).padStart(2, '0');
+  return (
+    `${moment.getFullYear()}-${two(moment.getMonth() + 1)}-${two(moment.getDate())} ` +
+    `${two(moment.getHours())}:${two(moment.getMinutes())}:${two(moment.getSeconds())}`
+  );
+}
+
 /** The date of a local time text "YYYY-MM-DD HH:MM:SS": its first 10 characters. */
 export function dateOf(time: string): string {
   return time.slice(0, 10);
