@@ -51,20 +51,17 @@ async function viaHttp(cmd: string, args: unknown): Promise<unknown> {
   return response.json();
 }
 
-type ArgsParam<K extends CommandName> = {} extends CommandArgs<K>
-  ? [args?: CommandArgs<K>]
-  : [args: CommandArgs<K>];
-
 /**
  * Runs one host command. Resolves with its JSON result; rejects with the
  * host's error text as a string. Without args an empty object is sent.
  */
-export async function call<K extends CommandName>(name: K, ...rest: ArgsParam<K>): Promise<CommandResult<K>> {
-  const args = rest[0] ?? {};
+export async function call<K extends CommandName>(name: K, args?: CommandArgs<K>): Promise<CommandResult<K>> {
   const bridge = windowBridge();
   let answer: unknown;
   try {
-    answer = bridge ? await bridge.postMessage({ cmd: name, args }) : await viaHttp(name, args);
+    answer = bridge
+      ? await bridge.postMessage({ cmd: name, args: args ?? {} })
+      : await viaHttp(name, args ?? {});
   } catch (e) {
     throw e instanceof Error ? e.message : String(e);
   }
