@@ -3,26 +3,16 @@
 #include <istream>
 #include <ostream>
 
+#include "app/request.h"
+
 namespace vexa {
 
 namespace {
 
-Json answer_line(const Result& r) {
-  Json line = Json::object();
-  if (r.ok()) line["ok"] = r.value();
-  else line["error"] = r.error_text();
-  return line;
-}
-
 Result run_request(const Registry& reg, Host& host, const std::string& text) {
-  const Json req = Json::parse(text, nullptr, false);
-  if (req.is_discarded() || !req.is_object()) {
-    return Result::error("invalid request: expected one JSON object {\"cmd\": NAME, \"args\": {...}}");
-  }
-  const auto cmd = req.find("cmd");
-  if (cmd == req.end() || !cmd->is_string()) return Result::error("invalid request: \"cmd\" must be a string");
-  const auto args = req.find("args");
-  return reg.dispatch(host, cmd->get<std::string>(), args == req.end() ? Json(nullptr) : *args);
+  const auto req = parse_request(text);
+  if (!req.ok()) return req.as_error();
+  return reg.dispatch(host, req->cmd, req->args);
 }
 
 }  // namespace
@@ -39,7 +29,7 @@ int run_call(const Registry& reg, Host& host, const std::string& name, const std
 int run_pipe(const Registry& reg, Host& host, std::istream& in, std::ostream& out) {
   std::string line;
   while (std::getline(in, line)) {
-    out << to_text(answer_line(run_request(reg, host, line))) << std::endl;
+    out << to_text(answer_json(run_request(reg, host, line))) << std::endl;
   }
   return 0;
 }

@@ -1,0 +1,17 @@
+// The desktop entry point: the main window showing the embedded front end,
+// wired to the command dispatcher.
+#pragma once
+
+#include "app/registry.h"
+#include "app/self_test.h"
+
+namespace vexa {
+
+// True when a display is available for the window.
+bool window_available();
+
+// Runs the window until it is closed; answers the exit code. The setup step
+// has run: `host.db` is open.
+int run_window_app(const Registry& reg, Host& host, const SelfTestOptions& test);
+
+}  // namespace vexa
