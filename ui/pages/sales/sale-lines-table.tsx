@@ -1,0 +1,135 @@
+// The lines of a sale: the editable table of a new or changed sale, and the
+// read-only table of an opened one. Both show each product's stock as it was
+// when the page was shown.
+import { useMemo } from 'react';
+import { InputNumber, Select, Table, type TableColumnsType } from 'antd';
+import { BinButton } from '../../shell/bin-button';
+import type { Product, SaleItem } from '../../shell/commands';
+import { money, price, round1 } from '../../shell/helpers';
+import type { SaleLine } from './sale-rules';
+
+/** What the page knows of the products: by id and by barcode, the select options, and the stock at page start. */
+export interface Catalogue {
+  byId: ReadonlyMap<number, Product>;
+  byBarcode: ReadonlyMap<string, Product>;
+  options: { value: number; label: string }[];
+  stock: ReadonlyMap<number, number>;
+}
+
+export function useCatalogue(products: readonly Product[], stock: ReadonlyMap<number, number>): Catalogue {
+  return useMemo(
+    () => ({
+      byId: new Map(products.map((p) => [p.id, p])),
+      // Reversed, so that of two products with one barcode the first in the list wins.
+      byBarcode: new Map(products.filter((p) => p.barcode).map((p) => [p.barcode!, p] as const).reverse()),
+      options: products.map((p) => ({ value: p.id, label: p.name })),
+      stock,
+    }),
+    [products, stock],
+  );
+}
+
+/** Product select boxes narrow to names that contain the typed text, case-sensitive. */
+export function nameContains(input: string, option?: { label: string }): boolean {
+  return option?.label.includes(input) ?? false;
+}
+
+/** The default sell price of a product, 0 when it has none or there is no product. */
+export function defaultPrice(catalogue: Catalogue, productId: number | null | undefined): number {
+  return (productId == null ? undefined : catalogue.byId.get(productId)?.default_sell_price) ?? 0;
+}
+
+function StockCell({ catalogue, productId }: { catalogue: Catalogue; productId: number | null }) {
+  const qty = productId === null ? undefined : catalogue.stock.get(productId);
+  return qty === undefined ? '-' : <span style={{ color: '#1677ff' }}>{round1(qty)}</span>;
+}
+
+const lineNumber = (_: unknown, __: unknown, i: number) => i + 1;
+
+export function SaleLinesEditor({
+  lines,
+  catalogue,
+  onChange,
+}: {
+  lines: readonly SaleLine[];
+  catalogue: Catalogue;
+  onChange: (update: (latest: SaleLine[]) => SaleLine[]) => void;
+}) {
+  const patch = (key: number, change: Partial<SaleLine>) =>
+    onChange((latest) => latest.map((l) => (l.key === key ? { ...l, ...change } : l)));
+
+  const columns: TableColumnsType<SaleLine> = [
+    { title: '序号', width: 56, align: 'center', render: lineNumber },
+    {
+      title: '品名',
+      width: 150,
+      render: (_, l) => (
+        <Select
+          showSearch={{ filterOption: nameContains }}
+          placeholder="选择品名"
+          options={catalogue.options}
+          value={l.product_id ?? undefined}
+          onChange={(id: number) => patch(l.key, { product_id: id, unit_price: defaultPrice(catalogue, id) })}
+          style={{ width: '100%' }}
+        />
+      ),
+    },
+    {
+      title: '数量',
+      width: 100,
+      render: (_, l) => (
+        <InputNumber
+          aria-label="数量"
+          min={0.01}
+          precision={1}
+          value={l.quantity}
+          onChange={(v) => patch(l.key, { quantity: v ?? 1 })}
+          style={{ width: '100%' }}
+        />
+      ),
+    },
+    {
+      title: '售价',
+      width: 120,
+      render: (_, l) => (
+        <InputNumber
+          aria-label="售价"
+          min={0}
+          prefix="¥"
+          value={l.unit_price}
+          onChange={(v) => patch(l.key, { unit_price: v ?? 0 })}
+          style={{ width: '100%' }}
+        />
+      ),
+    },
+    { title: '小计', width: 90, align: 'center', render: (_, l) => money(l.quantity * l.unit_price) },
+    {
+      title: '库存',
+      width: 60,
+      align: 'center',
+      render: (_, l) => <StockCell catalogue={catalogue} productId={l.product_id} />,
+    },
+    {
+      width: 36,
+      render: (_, l) => <BinButton onDelete={() => onChange((latest) => latest.filter((x) => x.key !== l.key))} />,
+    },
+  ];
+  return <Table rowKey="key" className="sale-lines" dataSource={[...lines]} columns={columns} pagination={false} />;
+}
+
+export function SaleItemsView({ items, catalogue }: { items: readonly SaleItem[]; catalogue: Catalogue }) {
+  const columns: TableColumnsType<SaleItem> = [
+    { title: '序号', width: 56, align: 'center', render: lineNumber },
+    { title: '品名', dataIndex: 'product_name' },
+    { title: '数量', dataIndex: 'quantity', align: 'center' },
+    { title: '售价', align: 'center', render: (_, i) => price(i.unit_price) },
+    { title: '小计', width: 90, align: 'center', render: (_, i) => money(i.quantity * i.unit_price) },
+    {
+      title: '库存',
+      width: 60,
+      align: 'center',
+      render: (_, i) => <StockCell catalogue={catalogue} productId={i.product_id} />,
+    },
+  ];
+  return <Table rowKey="id" className="sale-lines" dataSource={[...items]} columns={columns} pagination={false} />;
+}

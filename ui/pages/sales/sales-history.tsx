@@ -1,0 +1,79 @@
+// The right-hand column: the date, goods and note filters, the filtered sales
+// (all of them, in a virtual table, since a shop gathers many thousands), and
+// their count and total. A click on a row opens that sale.
+import { useMemo, type CSSProperties } from 'react';
+import { Button, Input, Table, type TableColumnsType } from 'antd';
+import type { SaleSummary } from '../../shell/commands';
+import { minuteOf, money } from '../../shell/helpers';
+import { useWindowHeight } from '../../shell/use-window-height';
+import { filterSales, type DateFilter, type HistoryFilters } from './sale-rules';
+
+const DATE_BUTTONS: readonly [DateFilter, string][] = [
+  ['today', '今天'],
+  ['7days', '近7天'],
+  ['30days', '近30天'],
+];
+
+const columns: TableColumnsType<SaleSummary> = [
+  { title: '订单号', width: 120, align: 'center', render: (_, s) => s.customer_name || '-' },
+  { title: '金额', width: 90, align: 'center', render: (_, s) => money(s.total_amount) },
+  { title: '时间', width: 145, align: 'center', render: (_, s) => minuteOf(s.created_at) },
+  { title: '详情', render: (_, s) => s.item_summary || '-' },
+];
+
+export interface SalesHistoryProps {
+  sales: readonly SaleSummary[];
+  filters: HistoryFilters;
+  onFilters: (filters: HistoryFilters) => void;
+  openedId: number | null;
+  onOpen: (sale: SaleSummary) => void;
+}
+
+export function SalesHistory({ sales, filters, onFilters, openedId, onOpen }: SalesHistoryProps) {
+  const bodyHeight = useWindowHeight() - 221;
+  const shown = useMemo(() => filterSales(sales, filters, new Date()), [sales, filters]);
+  const total = useMemo(() => shown.reduce((sum, s) => sum + s.total_amount, 0), [shown]);
+
+  return (
+    <div className="sales-history" style={{ '--history-body': `${bodyHeight}px` } as CSSProperties}>
+      <div className="sales-filter-bar">
+        {DATE_BUTTONS.map(([value, label]) => (
+          <Button
+            key={value}
+            type={filters.date === value ? 'primary' : 'default'}
+            onClick={() => onFilters({ ...filters, date: filters.date === value ? null : value })}
+          >
+            {label}
+          </Button>
+        ))}
+        <Input
+          allowClear
+          placeholder="货物筛选"
+          value={filters.goods}
+          onChange={(e) => onFilters({ ...filters, goods: e.target.value })}
+        />
+        <Input
+          allowClear
+          placeholder="备注筛选"
+          value={filters.notes}
+          onChange={(e) => onFilters({ ...filters, notes: e.target.value })}
+        />
+      </div>
+      <Table
+        virtual
+        rowKey="id"
+        className="sales-history-table"
+        dataSource={shown}
+        columns={columns}
+        pagination={false}
+        scroll={{ y: bodyHeight }}
+        rowClassName={(s) => (s.id === openedId ? 'row-selected' : '')}
+        onRow={(s) => ({ onClick: () => onOpen(s) })}
+      />
+      <div className="sales-history-totals">
+        <span>订单数量：{shown.length}</span>
+        <span style={{ color: '#1677ff' }}>总金额：{money(total)}</span>
+      </div>
+    </div>
+  );
+}
