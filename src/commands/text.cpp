@@ -1,5 +1,7 @@
 #include "commands/text.h"
 
+#include <charconv>
+
 namespace vexa {
 
 namespace {
@@ -48,6 +50,43 @@ std::string trim_white_space(std::string_view s) {
     end = start;
   }
   return std::string(s.substr(begin, end - begin));
+}
+
+std::string shortest_decimal(double v) {
+  // The shortest round-trip digits come from the scientific form; they are then
+  // written out with the point moved, so 1e23 prints as 1 and 23 zeros (fixed
+  // notation would print the double's exact, longer digits instead).
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+  const std::string_view sci(buf, static_cast<std::size_t>(r.ptr - buf));
+  const auto e = sci.find('e');
+  if (e == std::string_view::npos) return std::string(sci);  // inf, nan
+
+  std::string out;
+  std::string_view mantissa = sci.substr(0, e);
+  if (mantissa.front() == '-') {
+    out += '-';
+    mantissa.remove_prefix(1);
+  }
+  std::string digits;
+  for (char ch : mantissa) {
+    if (ch != '.') digits += ch;
+  }
+  int exponent = 0;
+  const auto exp_text = sci.substr(e + 1);
+  std::from_chars(exp_text.data() + (exp_text.front() == '+' ? 1 : 0), exp_text.data() + exp_text.size(), exponent);
+
+  // Digits before the point.
+  const int whole = exponent + 1;
+  const int n = static_cast<int>(digits.size());
+  if (whole <= 0) {
+    out += "0." + std::string(static_cast<std::size_t>(-whole), '0') + digits;
+  } else if (whole >= n) {
+    out += digits + std::string(static_cast<std::size_t>(whole - n), '0');
+  } else {
+    out += digits.substr(0, static_cast<std::size_t>(whole)) + "." + digits.substr(static_cast<std::size_t>(whole));
+  }
+  return out;
 }
 
 }  // namespace vexa

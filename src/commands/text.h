@@ -11,4 +11,8 @@ namespace vexa {
 // wherever they enter a command.
 std::string trim_white_space(std::string_view s);
 
+// The shortest decimal text that reads back as the same double, never with an
+// exponent and without a fraction when whole: 10, 2.5, 0.1, 0.0000001.
+std::string shortest_decimal(double v);
+
 }  // namespace vexa
