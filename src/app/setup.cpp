@@ -4,6 +4,7 @@
 
 #include "app/identity.h"
 #include "platform/paths.h"
+#include "store/indexes.h"
 #include "store/schema.h"
 
 namespace vexa {
@@ -39,6 +40,7 @@ Setup run_setup(const DataDirRule& data_dir) {
     if (auto r = conn->exec_script(script); !r.ok()) return fail("failed to initialize database", r.error_text());
   }
   run_migrations(*conn);
+  create_startup_indexes(*conn);
   return std::make_unique<DbState>(std::move(*conn));
 }
 

@@ -16,6 +16,13 @@ namespace vexa::stock {
 // multiplication by 10 is done in double precision first.
 double round_tenth(double v);
 
+// One product's movements by kind, each summed in the order its rows are read.
+struct StockSums {
+  double parcels = 0, counted = 0, manual = 0, sold = 0;
+  // Stock as the movements add up: parcels + counted + manual − sold.
+  double stock() const { return parcels + counted + manual - sold; }
+};
+
 enum class Flow : std::uint8_t { In, Out };
 
 using CostTable = std::unordered_map<std::int64_t, double>;
