@@ -1,16 +1,32 @@
 import { describe, expect, it } from 'vitest';
 import {
+  addedNumbersText,
+  baselineOf,
+  cooldownLeft,
   dateOf,
+  departsFromBaseline,
   localTime,
   minuteOf,
+  missingKinds,
   money,
+  nameContains,
   orderLabel,
+  orderRowsFromLines,
+  orderedValue,
   pastedLines,
+  prefillMissing,
   price,
+  productToAdd,
+  productWithBarcode,
+  receiptRowsFromLines,
+  receivedExactly,
   round1,
+  rowShortfall,
   scanFilter,
   sortOrders,
   sortTrackingNumbers,
+  totalQuantity,
+  totalShortfall,
 } from './helpers';
 
 describe('round1', () => {
@@ -137,5 +153,132 @@ describe('pastedLines', () => {
     ['\n\n', []],
   ])('%j → %j', (text, pieces) => {
     expect(pastedLines(text)).toEqual(pieces);
+  });
+});
+
+// ---- Goods rows ----
+
+const line = (product_id: number, expected_qty: number | null, arrived_qty: number, purchase_price: number | null = null) => ({
+  expected_item_id: expected_qty == null ? null : product_id * 10,
+  product_id,
+  barcode: product_id === 1 ? null : `B${product_id}`,
+  expected_qty,
+  purchase_price,
+  arrived_qty,
+});
+
+describe('goods rows from order lines', () => {
+  it('keys rows by product, keeps the line figures and starts with nothing to receive', () => {
+    const rows = receiptRowsFromLines([line(1, 3, 1, 2.5), line(2, null, 4)]);
+    expect(rows).toEqual([
+      { key: 'item-1', product_id: 1, barcode: '', expected_qty: 3, purchase_price: 2.5, expected_item_id: 10, arrived_qty: 1, recv_qty: 0 },
+      { key: 'item-2', product_id: 2, barcode: 'B2', expected_qty: null, purchase_price: null, expected_item_id: null, arrived_qty: 4, recv_qty: 0 },
+    ]);
+    expect(orderRowsFromLines([line(2, 5, 0)])[0]).not.toHaveProperty('arrived_qty');
+  });
+
+  it.each([
+    // [ordered, arrived, recv before, recv after]
+    [5, 2, 0, 3],
+    [5, 2, 7, 3], // a typed quantity gives way to what is missing
+    [5, 5, 1, 1], // complete rows keep theirs
+    [5, 6, 0, 0], // over-received
+    [null, 0, 2, 2], // nothing ordered counts 0
+    [3, 2.9, 0, 0.1], // no binary-fraction noise: 0.1, not 0.10000000000000009
+  ] as const)('prefill: ordered %s, arrived %s, recv %s → %s', (ordered, arrived, before, after) => {
+    const row = { ...receiptRowsFromLines([line(2, ordered, arrived)])[0], recv_qty: before };
+    expect(prefillMissing([row])[0].recv_qty).toBe(after);
+  });
+
+  it('prefill leaves an empty row alone', () => {
+    const empty = { key: 'n1', product_id: null, barcode: '', expected_qty: 4, purchase_price: null, expected_item_id: null, arrived_qty: 0, recv_qty: 0 };
+    expect(prefillMissing([empty])[0]).toBe(empty);
+  });
+
+  it('figures of a goods list', () => {
+    const rows = receiptRowsFromLines([line(1, 2.25, 0, 10), line(2, 1.1, 3, 0.5), line(3, null, 1, 8), line(4, 4, 1)]);
+    expect(totalQuantity(rows)).toBe(7.4); // 2.25 + 1.1 + 4 = 7.35 → 7.4
+    expect(orderedValue(rows)).toBeCloseTo(23.05); // 22.5 + 0.55; no price or no quantity adds nothing
+    expect(missingKinds(rows)).toBe(2); // rows 1 and 4; row 3 has no order, row 2 is over
+    expect(totalShortfall(rows)).toBe(2.4); // 2.25 − 1.9 − 1 + 3 = 2.35
+    expect(rows.map(rowShortfall)).toEqual([2.3, -1.9, -1, 3]);
+  });
+
+  it('baseline: only arrived quantities that changed count as unsaved', () => {
+    const rows = receiptRowsFromLines([line(1, 3, 1), line(2, 2, 0)]);
+    const baseline = baselineOf(rows);
+    expect(baseline).toEqual({ 1: 1, 2: 0 });
+    expect(departsFromBaseline(rows.map((r) => ({ ...r, recv_qty: 9 })), baseline)).toBe(false);
+    expect(departsFromBaseline([{ ...rows[0], arrived_qty: 2 }, rows[1]], baseline)).toBe(true);
+    expect(departsFromBaseline([...rows, ...receiptRowsFromLines([line(5, 1, 0)])], baseline)).toBe(false);
+    expect(departsFromBaseline([...rows, ...receiptRowsFromLines([line(5, 1, 1)])], baseline)).toBe(true);
+  });
+
+  const arrived = { status: 'arrived' as const };
+  const inTransit = { status: 'in_transit' as const };
+  it.each([
+    ['all arrived, all exact', [arrived, arrived], [line(1, 3, 3), line(2, null, 0)], true],
+    ['no tracking numbers', [], [line(1, 3, 3)], true],
+    ['a parcel in transit', [arrived, inTransit], [line(1, 3, 3)], false],
+    ['one row short', [arrived], [line(1, 3, 3), line(2, 2, 1)], false],
+    ['one row over', [arrived], [line(1, 3, 4)], false],
+    ['received but never ordered', [arrived], [line(1, null, 1)], false],
+    ['no rows', [arrived], [], false],
+  ])('received exactly: %s', (_, numbers, lines, expected) => {
+    expect(receivedExactly(numbers, receiptRowsFromLines(lines))).toBe(expected);
+  });
+});
+
+describe('products in the add bar', () => {
+  const products = [
+    { id: 1, barcode: '690001' },
+    { id: 2, barcode: null },
+    { id: 3, barcode: '690003' },
+  ];
+
+  it.each([
+    [null, '', null],
+    [null, '   ', null],
+    [2, '690003', { product: products[1] }], // the chosen product wins over the barcode
+    [null, '690003', { product: products[2] }],
+    [null, ' 690001 ', { product: products[0] }],
+    [null, '69000', { unknown: '69000' }],
+    [99, '', null], // a choice no longer in the list
+  ])('picked %s, barcode %j → %j', (picked, barcode, expected) => {
+    expect(productToAdd(products, picked, barcode)).toEqual(expected);
+  });
+
+  it('typing selects only an exact barcode', () => {
+    expect(productWithBarcode(products, '690001')).toBe(products[0]);
+    expect(productWithBarcode(products, '6900')).toBeNull();
+    expect(productWithBarcode(products, '')).toBeNull();
+  });
+
+  it('name search is a case-sensitive substring match', () => {
+    expect(nameContains('Cola', { label: '可口Cola 500ml' })).toBe(true);
+    expect(nameContains('cola', { label: '可口Cola 500ml' })).toBe(false);
+    expect(nameContains('x', undefined)).toBe(false);
+  });
+});
+
+describe('tracking numbers', () => {
+  it.each([
+    [2, 1, '添加 2 个单号，重复 1 个已跳过'],
+    [0, 2, '添加 0 个单号，重复 2 个已跳过'],
+    [3, 0, '添加 3 个单号'],
+  ])('added %d, duplicates %d → %s', (added, duplicates, text) => {
+    expect(addedNumbersText(added, duplicates)).toBe(text);
+  });
+
+  it.each([
+    [undefined, 5_000, 0],
+    [1_000, 1_000, 15],
+    [1_000, 1_999, 15],
+    [1_000, 2_000, 14],
+    [1_000, 15_999, 1],
+    [1_000, 16_000, 0],
+    [1_000, 90_000, 0],
+  ])('added at %s, now %d → %d s left', (addedAt, now, left) => {
+    expect(cooldownLeft(addedAt, now)).toBe(left);
   });
 });
