@@ -1,10 +1,12 @@
 import { describe, expect, it } from 'vitest';
 import {
   addedNumbersText,
+  arrivedValue,
   baselineOf,
   cooldownLeft,
   dateOf,
   departsFromBaseline,
+  isIncompleteRow,
   localTime,
   minuteOf,
   missingKinds,
@@ -13,11 +15,13 @@ import {
   orderLabel,
   orderRowsFromLines,
   orderedValue,
+  pasteSummary,
   pastedLines,
   prefillMissing,
   price,
   productToAdd,
   productWithBarcode,
+  readyToArchive,
   receiptRowsFromLines,
   receivedExactly,
   round1,
@@ -280,5 +284,52 @@ describe('tracking numbers', () => {
     [1_000, 90_000, 0],
   ])('added at %s, now %d → %d s left', (addedAt, now, left) => {
     expect(cooldownLeft(addedAt, now)).toBe(left);
+  });
+});
+
+describe('the simplified inbound page', () => {
+  it('values what has arrived, not what was ordered', () => {
+    expect(arrivedValue([
+      { purchase_price: 2.5, arrived_qty: 4 },
+      { purchase_price: null, arrived_qty: 3 },
+      { purchase_price: 3, arrived_qty: 0 },
+    ])).toBe(10);
+  });
+
+  it.each([
+    [1, 2, 1, false],
+    [1, 0, 1, true],
+    [1, null, 1, true],
+    [1, 2, 0, true],
+    [1, 2, null, true],
+    [1, -1, 3, true],
+    [null, null, null, false],
+  ])('product %s, price %s, ordered %s → incomplete %s', (product_id, purchase_price, expected_qty, incomplete) => {
+    expect(isIncompleteRow({ product_id, purchase_price, expected_qty })).toBe(incomplete);
+  });
+
+  const row = (expected_qty: number | null, arrived_qty: number, product_id: number | null = 1) => ({
+    product_id,
+    expected_qty,
+    arrived_qty,
+  });
+  it.each([
+    ['no parcels, all there', [], [row(2, 2)], true],
+    ['over-delivered counts', [{ status: 'arrived' }], [row(2, 3)], true],
+    ['a parcel in transit', [{ status: 'arrived' }, { status: 'in_transit' }], [row(2, 2)], false],
+    ['a row short', [], [row(2, 2), row(3, 2.9)], false],
+    ['rows without order or product ignored', [], [row(null, 0), row(0, 0), row(5, 0, null)], true],
+    ['nothing at all', [], [], true],
+  ] as const)('%s → %s', (_, numbers, rows, ready) => {
+    expect(readyToArchive(numbers, rows)).toBe(ready);
+  });
+
+  it.each([
+    [['added', 'added', 'confirmed', 'already_arrived', 'cooldown'], 'success', '添加 2 个，确认到达 1 个，跳过 2 个'],
+    [['dupe', 'dupe', 'cooldown'], 'warning', '重复 2 个，跳过 1 个'],
+    [['confirmed', 'dupe'], 'success', '确认到达 1 个，重复 1 个'],
+    [['already_arrived', 'already_arrived'], 'warning', '跳过 2 个'],
+  ] as const)('%j → %s %s', (outcomes, kind, text) => {
+    expect(pasteSummary(outcomes)).toEqual({ kind, text });
   });
 });

@@ -248,3 +248,57 @@ export function cooldownLeft(addedAt: number | undefined, now: number): number {
   if (addedAt === undefined || now - addedAt >= RECEIVE_COOLDOWN_MS) return 0;
   return 15 - Math.floor((now - addedAt) / 1000);
 }
+
+// ---- The simplified inbound page ---------------------------------------------
+
+/** Value of what has arrived: price × arrived quantity summed (no price counts 0). */
+export function arrivedValue(rows: readonly Pick<ReceiptRow, 'purchase_price' | 'arrived_qty'>[]): number {
+  return rows.reduce((sum, r) => sum + (r.purchase_price ?? 0) * r.arrived_qty, 0);
+}
+
+/** A row with a product that cannot be saved: no price above 0, or no ordered quantity above 0. */
+export function isIncompleteRow(row: Pick<OrderRow, 'product_id' | 'purchase_price' | 'expected_qty'>): boolean {
+  return row.product_id != null && !((row.purchase_price ?? 0) > 0 && (row.expected_qty ?? 0) > 0);
+}
+
+/**
+ * An order ready to archive by hand: no parcel still in transit (or none at
+ * all), and every row with a product and an ordered quantity above 0 has at
+ * least that much arrived. Unlike the receiving page, over-delivery counts.
+ */
+export function readyToArchive(
+  numbers: readonly Pick<TrackingNumber, 'status'>[],
+  rows: readonly Pick<ReceiptRow, 'product_id' | 'expected_qty' | 'arrived_qty'>[],
+): boolean {
+  return (
+    numbers.every((n) => n.status === 'arrived') &&
+    rows.every((r) => r.product_id == null || (r.expected_qty ?? 0) <= 0 || r.arrived_qty >= r.expected_qty!)
+  );
+}
+
+/** What one scanned or pasted number came to against the current order. */
+export type ScanOutcome = 'added' | 'dupe' | 'confirmed' | 'already_arrived' | 'cooldown';
+
+/**
+ * The status line after a multi-line paste: the counts above 0 among "添加",
+ * "确认到达", "重复" and "跳过" (already arrived or waiting) joined with "，";
+ * success when something was added or confirmed, else a warning.
+ */
+export function pasteSummary(outcomes: readonly ScanOutcome[]): { kind: 'success' | 'warning'; text: string } {
+  const count = (...kinds: ScanOutcome[]) => outcomes.filter((o) => kinds.includes(o)).length;
+  const added = count('added');
+  const confirmed = count('confirmed');
+  const parts: [string, number][] = [
+    ['添加', added],
+    ['确认到达', confirmed],
+    ['重复', count('dupe')],
+    ['跳过', count('already_arrived', 'cooldown')],
+  ];
+  return {
+    kind: added + confirmed > 0 ? 'success' : 'warning',
+    text: parts
+      .filter(([, n]) => n > 0)
+      .map(([word, n]) => `${word} ${n} 个`)
+      .join('，'),
+  };
+}
