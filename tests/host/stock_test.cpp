@@ -10,15 +10,15 @@
 namespace vexa::testing {
 namespace {
 
-using stock::Flow;
+using stock::Kind;
 
 struct Move {
   const char* time;
   double qty;
   std::optional<double> cost;  // own unit cost; ignored for sales
-  Flow flow = Flow::In;
+  Kind kind = Kind::Counted;
 };
-Move sale(const char* time, double qty) { return {time, qty, std::nullopt, Flow::Out}; }
+Move sale(const char* time, double qty) { return {time, qty, std::nullopt, Kind::Sale}; }
 
 TEST(AverageCost, MovingAverageCases) {
   struct Case {
@@ -39,6 +39,10 @@ TEST(AverageCost, MovingAverageCases) {
       {"no price at positive stock takes the average", {{"2024-01-01 08:00:00", 10, 4}, {"2024-01-02 08:00:00", 10, std::nullopt}}, 9, 4},
       {"times compare byte by byte, a prefix first",
        {{"2024-01-01", 10, 5}, sale("2024-03-15", 10), {"2024-03-15 00:00:00", 10, std::nullopt}}, 9, 9},
+      {"stored and other time texts compare byte by byte",
+       {{"2024-03-15 00:00:00", 10, 4}, sale("2024-03-15 00:00:00x", 10), {"2024-03-15 00:00:01", 10, std::nullopt},
+        {"2024/01/01", 10, 7}},
+       9, 8},
       {"ties keep collection order", {{"2024-01-01 08:00:00", 10, 4}, {"2024-01-01 08:00:00", 10, std::nullopt}}, 9, 4},
       {"ties keep collection order, reversed", {{"2024-01-01 08:00:00", 10, std::nullopt}, {"2024-01-01 08:00:00", 10, 4}}, 9, 6.5},
       {"a negative receipt is averaged too", {{"2024-01-01 08:00:00", 10, 5}, {"2024-01-02 08:00:00", -5, 7}}, 0, 3},
@@ -48,7 +52,7 @@ TEST(AverageCost, MovingAverageCases) {
   };
   for (const auto& c : cases) {
     stock::MovementLog log;
-    for (const auto& m : c.moves) log.add(7, m.time, m.qty, m.cost, m.flow);
+    for (const auto& m : c.moves) log.add(7, m.time, m.qty, m.cost, m.kind);
     const auto avg = log.average_costs({{7, c.fallback}});
     ASSERT_EQ(avg.count(7), 1u) << c.label;
     EXPECT_DOUBLE_EQ(avg.at(7), c.expected) << c.label;
@@ -57,12 +61,20 @@ TEST(AverageCost, MovingAverageCases) {
 
 TEST(AverageCost, ProductsAreWalkedApart) {
   stock::MovementLog log;
-  log.add(2, "2024-01-02", 10, 8, Flow::In);
-  log.add(1, "2024-01-01", 10, 2, Flow::In);
-  log.add(2, "2024-01-01", 10, 4, Flow::In);
-  log.add(3, "2024-01-01", 1, std::nullopt, Flow::In);  // not in the fallback table: costs 0
-  log.add(1, "2024-01-03", 5, std::nullopt, Flow::Out);
-  EXPECT_EQ(log.average_costs({{1, 100}, {2, 100}}), (stock::CostTable{{1, 2.0}, {2, 6.0}, {3, 0.0}}));
+  log.add(2, "2024-01-02 00:00:00", 10, 8, Kind::Counted);
+  log.add(1, "2024-01-01", 10, 2, Kind::Manual);
+  log.add(2, "2024-01-01 00:00:00", 10, 4, Kind::Manual);
+  log.add(3, "2024-01-01", 1, std::nullopt, Kind::Parcel);  // not in the fallback table: costs 0
+  log.add(1, "2024-01-03", 5, std::nullopt, Kind::Sale);
+  log.add(std::int64_t{1} << 40, "2024-01-03", 5, 3, Kind::Counted);  // a far id
+  log.add(1, "2024-01-02", 0.1, std::nullopt, Kind::Parcel);
+  log.add(1, "2024-01-02", 0.2, std::nullopt, Kind::Parcel);
+  EXPECT_EQ(log.average_costs({{1, 100}, {2, 100}}),
+            (stock::CostTable{{1, 2.0}, {2, 6.0}, {3, 0.0}, {std::int64_t{1} << 40, 3.0}}));
+  const stock::StockSums one = log.sums(1);
+  EXPECT_EQ(one.stock(), 0.1 + 0.2 + 0.0 + 10 - 5);
+  EXPECT_EQ(log.sums(std::int64_t{1} << 40).counted, 5.0);
+  EXPECT_EQ(log.sums(99).stock(), 0.0);
 }
 
 TEST(AverageCost, RoundingToATenth) {

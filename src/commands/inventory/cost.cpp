@@ -5,43 +5,129 @@
 
 namespace vexa::stock {
 
+namespace {
+
+constexpr std::int64_t kDenseIds = 1 << 20;
+constexpr std::uint32_t kNoSlot = UINT32_MAX;
+constexpr std::uint64_t kCanonical = std::uint64_t{1} << 63;
+
+// A time text of the stored form YYYY-MM-DD HH:MM:SS as its 14 digits, read
+// as one number, with the top bit set. Two such texts differ only in their
+// digits, so comparing the numbers compares the texts byte by byte. Any other
+// text gives 0 and is compared as text.
+constexpr std::string_view kTimeShape = "0000-00-00 00:00:00";
+
+std::uint64_t time_key(std::string_view t) {
+  if (t.size() != kTimeShape.size()) return 0;
+  std::uint64_t n = 0;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (kTimeShape[i] != '0') {
+      if (t[i] != kTimeShape[i]) return 0;
+    } else if (t[i] < '0' || t[i] > '9') {
+      return 0;
+    } else {
+      n = n * 10 + static_cast<std::uint64_t>(t[i] - '0');
+    }
+  }
+  return n | kCanonical;
+}
+
+}  // namespace
+
 double round_tenth(double v) { return std::round(v * 10.0) / 10.0; }
 
-void MovementLog::reserve(std::size_t moves, std::size_t time_bytes) {
-  moves_.reserve(moves);
-  times_.reserve(time_bytes);
+std::uint32_t MovementLog::slot_of(std::int64_t product_id) {
+  std::uint32_t* slot = nullptr;
+  if (product_id >= 0 && product_id < kDenseIds) {
+    if (static_cast<std::size_t>(product_id) >= dense_.size()) dense_.resize(product_id + 1, kNoSlot);
+    slot = &dense_[product_id];
+  } else {
+    slot = &sparse_.try_emplace(product_id, kNoSlot).first->second;
+  }
+  if (*slot == kNoSlot) {
+    *slot = static_cast<std::uint32_t>(products_.size());
+    products_.push_back(product_id);
+    sums_.emplace_back();
+  }
+  return *slot;
 }
 
 void MovementLog::add(std::int64_t product_id, std::string_view time, double quantity,
-                      std::optional<double> own_cost, Flow flow) {
-  moves_.push_back({product_id, times_.size(), static_cast<std::uint32_t>(time.size()), flow, own_cost.has_value(),
-                    quantity, own_cost.value_or(0.0)});
-  times_.append(time);
+                      std::optional<double> own_cost, Kind kind) {
+  const std::uint32_t slot = slot_of(product_id);
+  const std::uint64_t key = time_key(time);
+  Move m{key, 0, 0, slot, kind == Kind::Sale, own_cost.has_value(), quantity, own_cost.value_or(0.0)};
+  if (key == 0) {
+    m.time_at = static_cast<std::uint32_t>(odd_times_.size());
+    m.time_len = static_cast<std::uint32_t>(time.size());
+    odd_times_.append(time);
+  }
+  moves_.push_back(m);
+  StockSums& s = sums_[slot];
+  switch (kind) {
+    case Kind::Counted: s.counted += quantity; break;
+    case Kind::Manual: s.manual += quantity; break;
+    case Kind::Parcel: s.parcels += quantity; break;
+    case Kind::Sale: s.sold += quantity; break;
+  }
+}
+
+StockSums MovementLog::sums(std::int64_t product_id) const {
+  if (product_id >= 0 && product_id < kDenseIds) {
+    if (static_cast<std::size_t>(product_id) < dense_.size() && dense_[product_id] != kNoSlot) {
+      return sums_[dense_[product_id]];
+    }
+    return {};
+  }
+  const auto it = sparse_.find(product_id);
+  return it == sparse_.end() ? StockSums{} : sums_[it->second];
+}
+
+std::string MovementLog::time_of(const Move& m) const {
+  if ((m.time_key & kCanonical) == 0) return odd_times_.substr(m.time_at, m.time_len);
+  std::string t(kTimeShape);
+  std::uint64_t n = m.time_key & ~kCanonical;
+  for (std::size_t i = t.size(); i-- > 0;) {
+    if (t[i] != '0') continue;
+    t[i] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  return t;
+}
+
+bool MovementLog::earlier(const Move& a, const Move& b) const {
+  if ((a.time_key & b.time_key & kCanonical) != 0) {
+    if (a.time_key != b.time_key) return a.time_key < b.time_key;
+  } else if (const int c = time_of(a).compare(time_of(b)); c != 0) {
+    return c < 0;
+  }
+  return a.out < b.out;
 }
 
 CostTable MovementLog::average_costs(const CostTable& fallback) const {
-  // Grouping by product first, keeping collection order inside each group,
-  // then sorting each group stably gives the same sequence per product as one
-  // stable sort of everything by (product, time, flow), at a fraction of the
-  // comparisons.
-  std::unordered_map<std::int64_t, std::vector<std::uint32_t>> groups;
-  for (std::uint32_t i = 0; i < moves_.size(); ++i) groups[moves_[i].product_id].push_back(i);
+  // Grouping by product (a counting sort, which keeps collection order inside
+  // each group) and then sorting each group stably gives every product the
+  // same sequence as one stable sort of everything by (product, time, in/out).
+  std::vector<std::uint32_t> start(products_.size() + 1, 0);
+  for (const Move& m : moves_) ++start[m.slot + 1];
+  for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+  std::vector<std::uint32_t> order(moves_.size());
+  {
+    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+    for (std::uint32_t i = 0; i < moves_.size(); ++i) order[next[moves_[i].slot]++] = i;
+  }
 
   CostTable averages;
-  averages.reserve(groups.size());
-  for (auto& [product_id, order] : groups) {
-    std::stable_sort(order.begin(), order.end(), [this](std::uint32_t l, std::uint32_t r) {
-      const Move& a = moves_[l];
-      const Move& b = moves_[r];
-      if (const int c = time_of(a).compare(time_of(b)); c != 0) return c < 0;
-      return a.flow < b.flow;
-    });
-    const auto fb = fallback.find(product_id);
+  averages.reserve(products_.size());
+  for (std::uint32_t slot = 0; slot < products_.size(); ++slot) {
+    const auto first = order.begin() + start[slot], last = order.begin() + start[slot + 1];
+    std::stable_sort(first, last, [this](std::uint32_t l, std::uint32_t r) { return earlier(moves_[l], moves_[r]); });
+    const auto fb = fallback.find(products_[slot]);
     const double fallback_cost = fb == fallback.end() ? 0.0 : fb->second;
     double q = 0.0, avg = 0.0;
-    for (const std::uint32_t i : order) {
-      const Move& m = moves_[i];
-      if (m.flow == Flow::Out) {
+    for (auto it = first; it != last; ++it) {
+      const Move& m = moves_[*it];
+      if (m.out) {
         q -= m.quantity;
         continue;
       }
@@ -50,7 +136,7 @@ CostTable MovementLog::average_costs(const CostTable& fallback) const {
       if (w + m.quantity > 0) avg = (w * avg + m.quantity * c) / (w + m.quantity);
       q += m.quantity;
     }
-    averages.emplace(product_id, avg);
+    averages.emplace(products_[slot], avg);
   }
   return averages;
 }

@@ -1,6 +1,6 @@
 // The stock figures the host computes itself rather than the database: the
-// one-decimal rounding of quantities and the moving weighted average purchase
-// cost over every stock movement. Pure functions, no database.
+// one-decimal rounding of quantities, the stock sums and the moving weighted
+// average purchase cost over every stock movement. Pure, no database.
 #pragma once
 
 #include <cstdint>
@@ -16,24 +16,25 @@ namespace vexa::stock {
 // multiplication by 10 is done in double precision first.
 double round_tenth(double v);
 
-// One product's movements by kind, each summed in the order its rows are read.
+// The four kinds of movement; sales are the only outgoing one.
+enum class Kind : std::uint8_t { Counted, Manual, Parcel, Sale };
+
+// One product's movements by kind, each summed in the order they were added.
 struct StockSums {
-  double parcels = 0, counted = 0, manual = 0, sold = 0;
+  double counted = 0, manual = 0, parcels = 0, sold = 0;
   // Stock as the movements add up: parcels + counted + manual − sold.
   double stock() const { return parcels + counted + manual - sold; }
 };
 
-enum class Flow : std::uint8_t { In, Out };
-
 using CostTable = std::unordered_map<std::int64_t, double>;
 
-// Every movement of one computation, in collection order. Time texts share one
-// buffer, so a long history costs a few allocations rather than one per row.
+// Every movement of one computation, in collection order.
 class MovementLog {
  public:
-  void reserve(std::size_t moves, std::size_t time_bytes);
-  void add(std::int64_t product_id, std::string_view time, double quantity, std::optional<double> own_cost, Flow flow);
-  std::size_t size() const { return moves_.size(); }
+  void add(std::int64_t product_id, std::string_view time, double quantity, std::optional<double> own_cost, Kind kind);
+
+  // The product's sums; all zero when it has no movements.
+  StockSums sums(std::int64_t product_id) const;
 
   // The average cost of every product that has movements. Each product's
   // movements are taken by time text (compared byte by byte, a prefix first),
@@ -48,18 +49,26 @@ class MovementLog {
 
  private:
   struct Move {
-    std::int64_t product_id;
-    std::uint64_t time_at;
-    std::uint32_t time_len;
-    Flow flow;
+    std::uint64_t time_key;  // the stored time form packed as a number; 0 for any other text
+    std::uint32_t time_at, time_len;
+    std::uint32_t slot;
+    bool out;
     bool has_cost;
     double quantity;
     double cost;
   };
-  std::string_view time_of(const Move& m) const { return std::string_view(times_).substr(m.time_at, m.time_len); }
+  std::uint32_t slot_of(std::int64_t product_id);
+  std::string time_of(const Move& m) const;
+  bool earlier(const Move& a, const Move& b) const;
 
   std::vector<Move> moves_;
-  std::string times_;
+  std::string odd_times_;  // texts that are not YYYY-MM-DD HH:MM:SS
+  // Products by slot, and the way back: ids below kDenseIds by a table, any
+  // other id by a map.
+  std::vector<std::int64_t> products_;
+  std::vector<StockSums> sums_;
+  std::vector<std::uint32_t> dense_;
+  std::unordered_map<std::int64_t, std::uint32_t> sparse_;
 };
 
 }  // namespace vexa::stock

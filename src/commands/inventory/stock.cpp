@@ -5,7 +5,6 @@
 // and the cost walk, so the figures come from one pass instead of one
 // aggregate per table plus a second read for the walk.
 #include <algorithm>
-#include <unordered_map>
 
 #include "commands/inventory/cost.h"
 #include "commands/inventory/inventory.h"
@@ -73,17 +72,16 @@ FROM sale_items si JOIN sales s ON si.sale_id = s.id
 // with a fourth column, the own unit cost (NULL when absent).
 struct MoveSource {
   const char* sql;
-  stock::Flow flow;
+  stock::Kind kind;
   bool has_cost;
-  double stock::StockSums::*sum;
 };
 
 // The four kinds of movement, collected in this order.
 constexpr MoveSource kMoveSources[] = {
-    {kReceivedMoves, stock::Flow::In, true, &stock::StockSums::counted},
-    {kManualMoves, stock::Flow::In, true, &stock::StockSums::manual},
-    {kParcelMoves, stock::Flow::In, false, &stock::StockSums::parcels},
-    {kSaleMoves, stock::Flow::Out, false, &stock::StockSums::sold},
+    {kReceivedMoves, stock::Kind::Counted, true},
+    {kManualMoves, stock::Kind::Manual, true},
+    {kParcelMoves, stock::Kind::Parcel, false},
+    {kSaleMoves, stock::Kind::Sale, false},
 };
 
 // Runs `each` on every row of the statement; the first error ends it.
@@ -137,8 +135,7 @@ Outcome<Json> stock_row(const Stmt& s) {
   return row;
 }
 
-Outcome<bool> collect(Conn& c, const MoveSource& src, stock::MovementLog& log,
-                      std::unordered_map<std::int64_t, stock::StockSums>& sums) {
+Outcome<bool> collect(Conn& c, const MoveSource& src, stock::MovementLog& log) {
   return for_rows(c, src.sql, [&](const Stmt& s) -> Outcome<bool> {
     auto product = s.read_i64(0);
     if (!product.ok()) return Outcome<bool>::error_of(product);
@@ -152,8 +149,7 @@ Outcome<bool> collect(Conn& c, const MoveSource& src, stock::MovementLog& log,
       if (!v.ok()) return Outcome<bool>::error_of(v);
       cost = *v;
     }
-    log.add(*product, *time, *qty, cost, src.flow);
-    sums[*product].*src.sum += *qty;
+    log.add(*product, *time, *qty, cost, src.kind);
     return true;
   });
 }
@@ -172,14 +168,13 @@ Result get_stock(Conn& c, const Args&) {
   if (!read_rows.ok()) return read_rows.as_error();
 
   stock::MovementLog log;
-  std::unordered_map<std::int64_t, stock::StockSums> sums;
   for (const MoveSource& src : kMoveSources) {
-    if (auto r = collect(c, src, log, sums); !r.ok()) return r.as_error();
+    if (auto r = collect(c, src, log); !r.ok()) return r.as_error();
   }
   const auto averages = log.average_costs(fallback);
   for (auto& row : rows) {
     const std::int64_t id = row["product_id"].get<std::int64_t>();
-    if (const auto it = sums.find(id); it != sums.end()) row["stock_qty"] = stock::round_tenth(it->second.stock());
+    row["stock_qty"] = stock::round_tenth(log.sums(id).stock());
     if (const auto it = averages.find(id); it != averages.end()) row["avg_cost"] = it->second;
   }
   return rows;
