@@ -55,14 +55,12 @@ std::uint32_t MovementLog::slot_of(std::int64_t product_id) {
 void MovementLog::add(std::int64_t product_id, std::string_view time, double quantity,
                       std::optional<double> own_cost, Kind kind) {
   const std::uint32_t slot = slot_of(product_id);
-  const std::uint64_t key = time_key(time);
-  Move m{key, 0, 0, slot, kind == Kind::Sale, own_cost.has_value(), quantity, own_cost.value_or(0.0)};
+  std::uint64_t key = time_key(time);
   if (key == 0) {
-    m.time_at = static_cast<std::uint32_t>(odd_times_.size());
-    m.time_len = static_cast<std::uint32_t>(time.size());
-    odd_times_.append(time);
+    key = odd_times_.size();
+    odd_times_.emplace_back(time);
   }
-  moves_.push_back(m);
+  moves_.push_back({key, slot, kind == Kind::Sale, own_cost.has_value(), quantity, own_cost.value_or(0.0)});
   StockSums& s = sums_[slot];
   switch (kind) {
     case Kind::Counted: s.counted += quantity; break;
@@ -84,7 +82,7 @@ StockSums MovementLog::sums(std::int64_t product_id) const {
 }
 
 std::string MovementLog::time_of(const Move& m) const {
-  if ((m.time_key & kCanonical) == 0) return odd_times_.substr(m.time_at, m.time_len);
+  if ((m.time_key & kCanonical) == 0) return odd_times_[m.time_key];
   std::string t(kTimeShape);
   std::uint64_t n = m.time_key & ~kCanonical;
   for (std::size_t i = t.size(); i-- > 0;) {

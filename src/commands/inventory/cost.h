@@ -31,6 +31,9 @@ using CostTable = std::unordered_map<std::int64_t, double>;
 // Every movement of one computation, in collection order.
 class MovementLog {
  public:
+  // Room for `moves` movements up front: a long history then costs one
+  // allocation rather than a chain of doublings and copies.
+  void reserve(std::size_t moves) { moves_.reserve(moves); }
   void add(std::int64_t product_id, std::string_view time, double quantity, std::optional<double> own_cost, Kind kind);
 
   // The product's sums; all zero when it has no movements.
@@ -49,8 +52,9 @@ class MovementLog {
 
  private:
   struct Move {
-    std::uint64_t time_key;  // the stored time form packed as a number; 0 for any other text
-    std::uint32_t time_at, time_len;
+    // The stored time form packed as a number with the top bit set; any other
+    // text is kept aside and this is its index there.
+    std::uint64_t time_key;
     std::uint32_t slot;
     bool out;
     bool has_cost;
@@ -62,7 +66,7 @@ class MovementLog {
   bool earlier(const Move& a, const Move& b) const;
 
   std::vector<Move> moves_;
-  std::string odd_times_;  // texts that are not YYYY-MM-DD HH:MM:SS
+  std::vector<std::string> odd_times_;  // texts that are not YYYY-MM-DD HH:MM:SS
   // Products by slot, and the way back: ids below kDenseIds by a table, any
   // other id by a map.
   std::vector<std::int64_t> products_;

@@ -68,6 +68,13 @@ SELECT si.product_id, s.created_at, si.quantity
 FROM sale_items si JOIN sales s ON si.sale_id = s.id
 )SQL";
 
+// An upper bound of the movements to come, from the newest ids (never reused,
+// so never below the number of rows); read from the ends of the tables alone.
+constexpr const char* kMovementBound = R"SQL(
+SELECT (SELECT COALESCE(MAX(id), 0) FROM batch_received_items) + (SELECT COALESCE(MAX(id), 0) FROM manual_stock_entries)
+     + (SELECT COALESCE(MAX(id), 0) FROM package_items) + (SELECT COALESCE(MAX(id), 0) FROM sale_items)
+)SQL";
+
 // One movement per row: product id, time text, quantity and, for statements
 // with a fourth column, the own unit cost (NULL when absent).
 struct MoveSource {
@@ -168,6 +175,9 @@ Result get_stock(Conn& c, const Args&) {
   if (!read_rows.ok()) return read_rows.as_error();
 
   stock::MovementLog log;
+  auto bound = c.scalar(kMovementBound, Col::Int);
+  if (!bound.ok()) return bound;
+  log.reserve(static_cast<std::size_t>(bound.value().get<std::int64_t>()));
   for (const MoveSource& src : kMoveSources) {
     if (auto r = collect(c, src, log); !r.ok()) return r.as_error();
   }
