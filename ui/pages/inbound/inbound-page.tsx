@@ -47,6 +47,9 @@ interface ConfirmRequest {
   action: () => void;
 }
 
+// Three buttons share the narrow middle column equally.
+const sameWidth = { flex: 1, minWidth: 0, paddingInline: 4 };
+
 const STATUS_TEXT: Record<ScanOutcome, (number: string, wait: number) => StatusResult> = {
   added: (n) => ({ kind: 'success', text: `已添加：${n}` }),
   dupe: (n) => ({ kind: 'warning', text: `单号已存在：${n}` }),
@@ -563,13 +566,13 @@ export function InboundPage() {
             onPaste={(e) => quietly(pasteTracking(e))}
           />
           <div style={{ display: 'flex', gap: 8 }}>
-            <Button style={{ flex: 1 }} disabled={!hasOrder || typed === ''} onClick={() => quietly(addByButton())}>
+            <Button style={sameWidth} disabled={!hasOrder || typed === ''} onClick={() => quietly(addByButton())}>
               添加
             </Button>
-            <Button style={{ flex: 1 }} disabled={!hasOrder} onClick={() => setBatchDialogOpen(true)}>
+            <Button style={sameWidth} disabled={!hasOrder} onClick={() => setBatchDialogOpen(true)}>
               批量添加
             </Button>
-            <Button type="primary" style={{ flex: 1 }} disabled={!canConfirm} onClick={() => quietly(confirmByButton())}>
+            <Button type="primary" style={sameWidth} disabled={!canConfirm} onClick={() => quietly(confirmByButton())}>
               确认到达
             </Button>
           </div>
