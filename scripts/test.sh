@@ -24,3 +24,12 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEXA_SANITIZE=ON -D
 cmake --build build-asan -j "$JOBS"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$JOBS"
+
+step "front-end unit tests"
+npm --prefix ui test
+
+step "browser tests: the front end in Chromium against vexa serve"
+node --test tests/browser/
+
+step "window test under Xvfb"
+xvfb-run -a -s "-screen 0 1400x900x24" node --test tests/window/

@@ -31,13 +31,16 @@ constexpr const char* kUsage =
     "\n"
     "The data folder is DIR, else $VEXA_DATA_DIR, else the per-user data folder.\n";
 
-constexpr const char* kNoDisplay =
-    "vexa: no display is available, so the window cannot open.\n"
-    "Use the program in a web browser instead:\n"
-    "\n"
-    "  vexa serve [--port N]\n"
-    "\n"
-    "and open the address it prints.\n";
+void no_display(const char* program) {
+  std::cerr << "vexa: no display is available, so the window cannot open.\n"
+               "Use the program in a web browser instead:\n"
+               "\n"
+               "  "
+            << program
+            << " serve [--port N]\n"
+               "\n"
+               "and open the address it prints.\n";
+}
 
 int usage_error(const std::string& msg) {
   std::cerr << "vexa: " << msg << "\n\n" << kUsage;
@@ -93,7 +96,7 @@ int main(int argc, char** argv) {
   } else if (!mode.empty()) {
     return usage_error("unknown command '" + mode + "'");
   } else if (!vexa::window_available()) {
-    std::cerr << kNoDisplay;
+    no_display(argv[0]);
     return 1;
   }
 

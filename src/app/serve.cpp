@@ -26,6 +26,9 @@ namespace vexa {
 namespace {
 
 constexpr const char* kLoopback = "127.0.0.1";
+// Far above any real call (a sale of thousands of lines, a pasted list of
+// tracking numbers); a larger body is refused with 413 before it is parsed.
+constexpr std::size_t kMaxRequestBody = 4 << 20;
 
 std::string random_token() {
   std::array<unsigned char, 16> bytes{};
@@ -43,6 +46,16 @@ bool same_text(const std::string& a, const std::string& b) {
   return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
+// cpp-httplib compresses "text/*", "application/javascript" and
+// "application/json" for every client that accepts it, Brotli at its slowest
+// setting: seconds per request for the main script. Over loopback that only
+// costs, so the large answers use spellings of their types that it leaves alone.
+std::string uncompressed_type(std::string_view mime) {
+  if (mime.starts_with("text/javascript")) return "application/javascript; charset=utf-8";
+  return std::string(mime);
+}
+constexpr const char* kJsonType = "application/json; charset=utf-8";
+
 void refuse(httplib::Response& res, int status, const std::string& why) {
   res.status = status;
   res.set_content(why, "text/plain; charset=utf-8");
@@ -57,6 +70,7 @@ int run_serve(const Registry& reg, Host& host, int port, std::ostream& out) {
     return 1;
   }
   httplib::Server server;
+  server.set_payload_max_length(kMaxRequestBody);
   std::atomic<bool> asked_to_stop{false};
   platform::on_stop_request([&] {
     asked_to_stop = true;
@@ -101,7 +115,7 @@ int run_serve(const Registry& reg, Host& host, int port, std::ostream& out) {
       r = reg.dispatch(host, call->cmd, call->args);
     }
     res.set_header("Cache-Control", "no-store");
-    res.set_content(to_text(answer_json(r)), "application/json");
+    res.set_content(to_text(answer_json(r)), kJsonType);
   });
 
   server.Get(".*", [](const httplib::Request& req, httplib::Response& res) {
@@ -112,7 +126,7 @@ int run_serve(const Registry& reg, Host& host, int port, std::ostream& out) {
     }
     res.set_header("Cache-Control", "no-cache");
     res.set_header("X-Content-Type-Options", "nosniff");
-    res.set_content(reinterpret_cast<const char*>(file->bytes.data()), file->bytes.size(), std::string(file->mime));
+    res.set_content(reinterpret_cast<const char*>(file->bytes.data()), file->bytes.size(), uncompressed_type(file->mime));
   });
 
   out << "http://" << kLoopback << ':' << bound << "/?token=" << token << std::endl;
