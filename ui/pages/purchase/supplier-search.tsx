@@ -47,7 +47,7 @@ export function SupplierSearch({
   };
 
   return (
-    <div>
+    <div className="supplier-search">
       <AutoComplete
         style={{ width: '100%' }}
         placeholder="搜索或新增供应商"
