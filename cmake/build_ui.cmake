@@ -66,11 +66,11 @@ foreach(rel IN LISTS files)
   file(READ "${UI_DIR}/dist/${rel}" hex HEX)
   string(LENGTH "${hex}" len)
   math(EXPR size "${len} / 2")
-  # 32 bytes per line keeps the generated file readable by diff tools.
-  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," hex "${hex}")
-  string(REGEX REPLACE "((0x..,){32})" "\\1\n" hex "${hex}")
-  string(APPEND arrays "alignas(16) const unsigned char f${n}[] = {\n${hex}0};\n")
-  string(APPEND rows "    {\"/${rel}\", \"${mime}\", {f${n}, ${size}}},\n")
+  # A string literal of \x escapes compiles far faster than a list of numbers;
+  # every byte is escaped, so no escape runs into the next character.
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "\\\\x\\1" hex "${hex}")
+  string(APPEND arrays "alignas(16) const char f${n}[] =\n\"${hex}\";\n")
+  string(APPEND rows "    {\"/${rel}\", \"${mime}\", {reinterpret_cast<const unsigned char*>(f${n}), ${size}}},\n")
   math(EXPR n "${n} + 1")
 endforeach()
 
