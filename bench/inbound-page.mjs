@@ -64,9 +64,9 @@ try {
       await shown(page);
     }));
 
-    // Orders well down the list, in transit, with parcels and goods.
+    // Another order among the ones the list draws.
     figures.note('进货: other order clicked', await timed(async () => {
-      const target = page.locator('.inbound-page .order-list .ant-table-row').nth(25 + run);
+      const target = page.locator('.inbound-page .order-list .ant-table-row').nth(3 + run);
       const id = (await target.locator('.ant-table-cell').first().textContent()).trim();
       await target.click();
       await page.waitForFunction(
@@ -101,15 +101,13 @@ try {
       );
     }));
 
+    // The new order has no parcels yet, so it heads the list with the highest id.
+    const newest = Math.max(...(await host.call('get_batches')).map((o) => o.id));
     figures.note('进货: new order opened', await timed(async () => {
-      const before = await page.locator('.inbound-page .order-list .row-selected .ant-table-cell').first().textContent();
       await page.getByRole('button', { name: '新增订单' }).click();
       await page.waitForFunction(
-        (old) => {
-          const id = document.querySelector('.inbound-page .order-list .row-selected .ant-table-cell')?.textContent;
-          return id !== undefined && id !== old;
-        },
-        before,
+        (old) => Number(document.querySelector('.inbound-page .order-list .row-selected .ant-table-cell')?.textContent) > old,
+        newest,
       );
       await page.waitForLoadState('networkidle');
     }));
