@@ -37,6 +37,7 @@ export function InboundRecordsTab({ search }: { search: string }) {
 
   return (
     <Table<InboundRecord>
+      className="inbound-records"
       virtual
       rowKey={rowKey}
       dataSource={shown}

@@ -142,6 +142,7 @@ export function PurchaseRecordsTab({ search }: { search: string }) {
   return (
     <>
       <Table<PurchaseRecord>
+        className="purchase-records"
         virtual
         rowKey="id"
         dataSource={shown}

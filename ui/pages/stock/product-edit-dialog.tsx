@@ -39,6 +39,7 @@ export function ProductEditDialog({
     <Modal open title="编辑品名" okText="保存" cancelText="取消" onOk={save} onCancel={onClose}>
       <Form
         form={form}
+        name="editProduct"
         layout="vertical"
         autoComplete="off"
         initialValues={{

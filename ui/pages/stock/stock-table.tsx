@@ -72,6 +72,7 @@ export function StockTable({
   const height = useWindowHeight();
   return (
     <Table<StockRow>
+      className="stock-table"
       virtual
       rowKey="product_id"
       dataSource={lines}

@@ -50,8 +50,10 @@ export function StockToolbar({
         />
         <Button onClick={onOpenExport}>导出 / 打印</Button>
         <Divider orientation="vertical" />
+        {/* Named forms give their fields page-unique ids, so labels find their own inputs. */}
         <Form
           form={form}
+          name="addProduct"
           layout="inline"
           autoComplete="off"
           onFinish={add}
