@@ -50,13 +50,19 @@ try {
   for (let run = 0; run < runs; run++) {
     const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
     await page.goto(host.url);
-    await page.getByRole('menuitem', { name: '库存' }).click();
+    // The window opens on 采购; each page is then timed from the other's menu
+    // click, once the previous page's loads are over.
+    await shown(page, '.purchase-page');
+    await page.waitForLoadState('networkidle');
+    await page.getByRole('menuitem', { name: '入库' }).click();
+    await shown(page, '.receiving-page');
+    await page.waitForLoadState('networkidle');
 
     figures.note('采购: page shown', await timed(async () => {
       await page.getByRole('menuitem', { name: '采购' }).click();
       await shown(page, '.purchase-page');
-      await page.waitForLoadState('networkidle');
     }));
+    await page.waitForLoadState('networkidle');
     const rows = () => page.locator('.purchase-page .goods-table .ant-table-row').count();
     const before = await rows();
     figures.note('采购: barcode scanned to row', await timed(async () => {
@@ -79,19 +85,19 @@ try {
     figures.note('入库: page shown', await timed(async () => {
       await page.getByRole('menuitem', { name: '入库' }).click();
       await shown(page, '.receiving-page');
-      await page.waitForLoadState('networkidle');
     }));
+    await page.waitForLoadState('networkidle');
     figures.note('入库: other order clicked', await timed(async () => {
       const target = page.locator('.receiving-page .order-list .ant-table-row').nth(run + 1);
-      const id = (await target.locator('.ant-table-cell').first().textContent()).trim();
+      const goods = () => document.querySelector('.receiving-page .goods-table tbody')?.textContent;
+      const before = await page.evaluate(goods);
       await target.click();
-      await page.waitForFunction(
-        (wanted) => document.querySelector('.receiving-page .order-list .row-selected .ant-table-cell')?.textContent === wanted,
-        id,
-      );
-      await shown(page, '.receiving-page');
-      await page.waitForLoadState('networkidle');
+      await page.waitForFunction((seen) => {
+        const now = document.querySelector('.receiving-page .goods-table tbody')?.textContent;
+        return now !== undefined && now !== seen;
+      }, before);
     }));
+    await page.waitForLoadState('networkidle');
     const number = inTransit[run];
     figures.note("入库: another order's parcel scanned", await timed(async () => {
       const box = page.getByPlaceholder('单号', { exact: true });

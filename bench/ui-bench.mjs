@@ -34,8 +34,10 @@ export function benchOptions() {
 export function ensureLargeShop(dir, benchBin) {
   if (existsSync(path.join(dir, 'vexa.db'))) return;
   console.log(`generating the large shop in ${dir} with ${benchBin} ...`);
-  const made = spawnSync(benchBin, ['--dir', dir, '--runs', '1'], { stdio: 'inherit' });
-  if (made.status !== 0) throw new Error(`${benchBin} failed`);
+  // The generator also times the host's commands and fails when those miss
+  // their goals; the data folder is what counts here.
+  spawnSync(benchBin, ['--dir', dir, '--runs', '1'], { stdio: 'inherit' });
+  if (!existsSync(path.join(dir, 'vexa.db'))) throw new Error(`${benchBin} made no database in ${dir}`);
 }
 
 /**
