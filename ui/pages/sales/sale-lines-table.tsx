@@ -1,7 +1,7 @@
 // The lines of a sale: the editable table of a new or changed sale, and the
 // read-only table of an opened one. Both show each product's stock as it was
 // when the page was shown.
-import { useMemo } from 'react';
+import { useMemo, type FocusEvent } from 'react';
 import { InputNumber, Select, Table, type TableColumnsType } from 'antd';
 import { BinButton } from '../../shell/bin-button';
 import type { Product, SaleItem } from '../../shell/commands';
@@ -44,6 +44,25 @@ function StockCell({ catalogue, productId }: { catalogue: Catalogue; productId: 
   return qty === undefined ? '-' : <span style={{ color: '#1677ff' }}>{round1(qty)}</span>;
 }
 
+/**
+ * Number input handlers under which an emptied input takes `fallback` once
+ * it loses the focus, not while the user is still typing: replacing the
+ * emptied text at once would put the fallback in front of what is typed next.
+ */
+function emptiedBecomes(fallback: number, set: (value: number) => void) {
+  return {
+    onChange: (value: number | null) => {
+      if (value !== null) set(value);
+    },
+    onBlur: (e: FocusEvent<HTMLInputElement>) => {
+      if (e.target.value.trim() === '') set(fallback);
+    },
+  };
+}
+
+const NAME_COLUMN_WIDTH = 150;
+const NAME_BOX_WIDTH = NAME_COLUMN_WIDTH - 16; // less the cell's padding
+
 const lineNumber = (_: unknown, __: unknown, i: number) => i + 1;
 
 export function SaleLinesEditor({
@@ -62,7 +81,7 @@ export function SaleLinesEditor({
     { title: '序号', width: 56, align: 'center', render: lineNumber },
     {
       title: '品名',
-      width: 150,
+      width: NAME_COLUMN_WIDTH,
       render: (_, l) => (
         <Select
           showSearch={{ filterOption: nameContains }}
@@ -70,7 +89,8 @@ export function SaleLinesEditor({
           options={catalogue.options}
           value={l.product_id ?? undefined}
           onChange={(id: number) => patch(l.key, { product_id: id, unit_price: defaultPrice(catalogue, id) })}
-          style={{ width: '100%' }}
+          // A fixed width: a long name must not widen its column and push the others out.
+          style={{ width: NAME_BOX_WIDTH }}
         />
       ),
     },
@@ -83,7 +103,7 @@ export function SaleLinesEditor({
           min={0.01}
           precision={1}
           value={l.quantity}
-          onChange={(v) => patch(l.key, { quantity: v ?? 1 })}
+          {...emptiedBecomes(1, (quantity) => patch(l.key, { quantity }))}
           style={{ width: '100%' }}
         />
       ),
@@ -97,7 +117,7 @@ export function SaleLinesEditor({
           min={0}
           prefix="¥"
           value={l.unit_price}
-          onChange={(v) => patch(l.key, { unit_price: v ?? 0 })}
+          {...emptiedBecomes(0, (unit_price) => patch(l.key, { unit_price }))}
           style={{ width: '100%' }}
         />
       ),
@@ -120,7 +140,7 @@ export function SaleLinesEditor({
 export function SaleItemsView({ items, catalogue }: { items: readonly SaleItem[]; catalogue: Catalogue }) {
   const columns: TableColumnsType<SaleItem> = [
     { title: '序号', width: 56, align: 'center', render: lineNumber },
-    { title: '品名', dataIndex: 'product_name' },
+    { title: '品名', dataIndex: 'product_name', className: 'sale-name-cell' },
     { title: '数量', dataIndex: 'quantity', align: 'center' },
     { title: '售价', align: 'center', render: (_, i) => price(i.unit_price) },
     { title: '小计', width: 90, align: 'center', render: (_, i) => money(i.quantity * i.unit_price) },

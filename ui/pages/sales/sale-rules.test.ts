@@ -5,6 +5,7 @@ import {
   firstDateKept,
   lineTotals,
   nextOrderNumber,
+  searchable,
   takeLines,
   todayCode,
   type DateFilter,
@@ -69,6 +70,7 @@ describe('filterSales', () => {
     item_summary,
   });
   const sales = [
+    sale(8, '2024-03-16 00:00:00', '雪碧：9', null), // after today: a clock put back
     sale(1, '2024-03-15 23:59:59', 'Cola：2，雪碧：1', '老客户'),
     sale(2, '2024-03-15 00:00:00', '矿泉水：12', null),
     sale(3, '2024-03-14 23:59:59', null, 'VIP 送货'),
@@ -80,18 +82,18 @@ describe('filterSales', () => {
   const now = new Date(2024, 2, 15, 0, 0, 1); // just after midnight: the day boundary is the date, not 24 hours
   const none: HistoryFilters = { date: null, goods: '', notes: '' };
   it.each<[string, Partial<HistoryFilters>, number[]]>([
-    ['no filter keeps all', {}, [1, 2, 3, 4, 5, 6, 7]],
+    ['no filter keeps all', {}, [8, 1, 2, 3, 4, 5, 6, 7]],
     ['today: the whole of today only', { date: 'today' }, [1, 2]],
-    ['近7天: today and the six days before', { date: '7days' }, [1, 2, 3, 4]],
-    ['近30天: today and the 29 days before', { date: '30days' }, [1, 2, 3, 4, 5, 6]],
+    ['近7天: today and the six days before', { date: '7days' }, [8, 1, 2, 3, 4]],
+    ['近30天: today and the 29 days before', { date: '30days' }, [8, 1, 2, 3, 4, 5, 6]],
     ['goods: contained, case-insensitive, trimmed', { goods: '  cola ' }, [1, 4, 6]],
-    ['goods: a sale without lines never matches', { goods: '：' }, [1, 2, 4, 5, 6, 7]],
+    ['goods: a sale without lines never matches', { goods: '：' }, [8, 1, 2, 4, 5, 6, 7]],
     ['notes: contained, case-insensitive', { notes: 'vip' }, [3]],
-    ['notes: whitespace only is no filter', { notes: '   ' }, [1, 2, 3, 4, 5, 6, 7]],
-    ['all three narrow together', { date: '7days', goods: '雪碧', notes: '' }, [1]],
+    ['notes: whitespace only is no filter', { notes: '   ' }, [8, 1, 2, 3, 4, 5, 6, 7]],
+    ['all three narrow together', { date: '7days', goods: '雪碧', notes: '' }, [8, 1]],
     ['date and notes', { date: '30days', notes: '送货' }, [3, 5]],
   ])('%s', (_, filters, ids) => {
-    expect(filterSales(sales, { ...none, ...filters }, now).map((s) => s.id)).toEqual(ids);
+    expect(filterSales(searchable(sales), { ...none, ...filters }, now).map((s) => s.id)).toEqual(ids);
   });
 });
 

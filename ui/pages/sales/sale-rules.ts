@@ -47,24 +47,42 @@ export interface HistoryFilters {
   notes: string;
 }
 
-/** Whether `text` holds `wanted` (already trimmed and lower-cased); an empty wish keeps everything. */
-function holds(text: string | null, wanted: string): boolean {
-  return wanted === '' || (text ?? '').toLowerCase().includes(wanted);
+/** A sale with the texts the history's filters compare, worked out once per load. */
+export interface SearchableSale {
+  sale: SaleSummary;
+  date: string;
+  goods: string;
+  notes: string;
+}
+
+/** The sales prepared for filtering: date cut, summary and note lower-cased. */
+export function searchable(sales: readonly SaleSummary[]): SearchableSale[] {
+  return sales.map((sale) => ({
+    sale,
+    date: dateOf(sale.created_at),
+    goods: (sale.item_summary ?? '').toLowerCase(),
+    notes: (sale.notes ?? '').toLowerCase(),
+  }));
 }
 
 /**
  * The history as shown: the sales narrowed by the date filter (on the first
- * 10 characters of `created_at`, compared as text), then by the goods filter on
+ * 10 characters of `created_at`, compared as text: "today" keeps today's
+ * date, the others every date from the first one kept on), then by the goods filter on
  * the item summary and the notes filter on the note, both trimmed and
- * case-insensitive.
+ * case-insensitive; a filter whose text is empty keeps everything.
  */
-export function filterSales(sales: readonly SaleSummary[], filters: HistoryFilters, now: Date): SaleSummary[] {
+export function filterSales(sales: readonly SearchableSale[], filters: HistoryFilters, now: Date): SaleSummary[] {
   const since = filters.date === null ? '' : firstDateKept(filters.date, now);
+  // "today" is today's date only; the day ranges also keep a date after today.
+  const inRange = filters.date === 'today' ? (date: string) => date === since : (date: string) => date >= since;
   const goods = filters.goods.trim().toLowerCase();
   const notes = filters.notes.trim().toLowerCase();
-  return sales.filter(
-    (s) => dateOf(s.created_at) >= since && holds(s.item_summary, goods) && holds(s.notes, notes),
-  );
+  const shown: SaleSummary[] = [];
+  for (const s of sales) {
+    if (inRange(s.date) && s.goods.includes(goods) && s.notes.includes(notes)) shown.push(s.sale);
+  }
+  return shown;
 }
 
 /** A sale line on screen; `key` tells rows apart, `product_id` is null until a product is chosen. */

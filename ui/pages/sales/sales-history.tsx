@@ -6,7 +6,7 @@ import { Button, Input, Table, type TableColumnsType } from 'antd';
 import type { SaleSummary } from '../../shell/commands';
 import { minuteOf, money } from '../../shell/helpers';
 import { useWindowHeight } from '../../shell/use-window-height';
-import { filterSales, type DateFilter, type HistoryFilters } from './sale-rules';
+import { filterSales, searchable, type DateFilter, type HistoryFilters } from './sale-rules';
 
 const DATE_BUTTONS: readonly [DateFilter, string][] = [
   ['today', '今天'],
@@ -31,7 +31,8 @@ export interface SalesHistoryProps {
 
 export function SalesHistory({ sales, filters, onFilters, openedId, onOpen }: SalesHistoryProps) {
   const bodyHeight = useWindowHeight() - 221;
-  const shown = useMemo(() => filterSales(sales, filters, new Date()), [sales, filters]);
+  const prepared = useMemo(() => searchable(sales), [sales]);
+  const shown = useMemo(() => filterSales(prepared, filters, new Date()), [prepared, filters]);
   const total = useMemo(() => shown.reduce((sum, s) => sum + s.total_amount, 0), [shown]);
 
   return (

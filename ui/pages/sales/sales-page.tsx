@@ -68,9 +68,11 @@ export function SalesPage() {
   useEffect(() => {
     barcodeRef.current?.focus();
     const quiet = () => {};
-    call('get_sales').then(setSales, quiet);
+    // The host answers in order of arrival: the add bar's products first, so
+    // scanning works while the long history is still on its way.
     call('get_products').then(setProducts, quiet);
     call('get_stock').then((rows) => setStock(new Map(rows.map((r) => [r.product_id, r.stock_qty]))), quiet);
+    call('get_sales').then(setSales, quiet);
   }, []);
 
   /** Runs a save; a failing call ends it quietly, and none starts while another runs. */

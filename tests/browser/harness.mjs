@@ -1,0 +1,58 @@
+// What the page tests share: a real `vexa serve` on a fresh temporary data
+// folder (tests/support/vexa.mjs), Debian's Chromium through playwright-core,
+// direct host calls for setting up and checking data, and screenshots under
+// test-artifacts/.
+//
+// The programs come from $VEXA_BUILD_DIR, else build/. Run the tests with
+//   node --test tests/browser/
+import { mkdirSync } from 'node:fs';
+import path from 'node:path';
+import { Cleanup, root, startServe, uiRequire } from '../support/vexa.mjs';
+
+const { chromium } = uiRequire('playwright-core');
+const ARTIFACTS = path.join(root, 'test-artifacts');
+
+/**
+ * Starts `vexa serve` on a new temporary data folder. `call` runs a command
+ * through the same server (so the page and the test see one host) and
+ * resolves with its result or rejects with the host's error text.
+ */
+export async function startHost() {
+  const cleanup = new Cleanup();
+  const { url, origin, token, data } = await startServe(cleanup);
+
+  async function call(cmd, args = {}) {
+    const response = await fetch(`${origin}/api/call`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json', 'X-Vexa-Token': token },
+      body: JSON.stringify({ cmd, args }),
+    });
+    const answer = await response.json();
+    if ('error' in answer) throw answer.error;
+    return answer.ok;
+  }
+
+  return { url, dir: data, call, stop: () => cleanup.run() };
+}
+
+/** Debian's Chromium, headless. */
+export function launchChromium() {
+  return chromium.launch({ executablePath: '/usr/bin/chromium' });
+}
+
+/** A 1280 × 800 page, the window's initial size. */
+export function newPage(browser) {
+  return browser.newPage({ viewport: { width: 1280, height: 800 } });
+}
+
+/** Saves a screenshot of a page or an element as test-artifacts/<name>.png. */
+export async function screenshot(target, name) {
+  mkdirSync(ARTIFACTS, { recursive: true });
+  await target.screenshot({ path: path.join(ARTIFACTS, `${name}.png`) });
+}
+
+/** Today's local date as "YYYY-MM-DD", as the host and the page see it. */
+export function localDate(now = new Date()) {
+  const two = (n) => String(n).padStart(2, '0');
+  return `${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}`;
+}
