@@ -42,8 +42,9 @@ export function BackupTab() {
     <div style={{ maxWidth: 560 }}>
       <FactList items={[{ key: 'path', label: '当前数据库路径', children: <PathText path={dbPath} /> }]} />
       <Form layout="vertical" style={{ marginTop: 16 }}>
-        <Form.Item label="备份到（完整文件路径）">
+        <Form.Item label="备份到（完整文件路径）" htmlFor="backup-dest">
           <Input
+            id="backup-dest"
             value={dest}
             onChange={(e) => setDest(e.target.value)}
             placeholder="例：C:\Users\你\Desktop\vexa_backup.db"

@@ -43,6 +43,7 @@ export function SupplierEditDialog({
     <Modal open title="编辑供应商" okText="保存" cancelText="取消" onOk={save} onCancel={onClose}>
       <Form
         form={form}
+        name="supplier-edit"
         layout="vertical"
         initialValues={{ name: supplier.name, contact: supplier.contact ?? '', notes: supplier.notes ?? '' }}
       >

@@ -53,7 +53,7 @@ export function SuppliersTab() {
 
   return (
     <div>
-      <Form form={addForm} layout="inline" onFinish={add} style={{ marginBottom: 16 }}>
+      <Form form={addForm} name="supplier-add" layout="inline" onFinish={add} style={{ marginBottom: 16 }}>
         <Form.Item name="name" rules={[{ required: true, message: '请输入名称' }]}>
           <Input placeholder="供应商名" style={{ width: 140 }} />
         </Form.Item>
