@@ -1,137 +1,114 @@
-// Browser benchmark of the stock and records pages on the large-shop data:
-// how long after a click each page (or tab) is usable, that is, its table
-// shows rows and no loading indicator spins, and how fast the search and the
-// sorting answer. Runs the real front end from `vexa serve` in Debian's
-// Chromium; the goal is one second for every figure.
+// Browser benchmark of the stock and records pages on the large-shop data
+// (3,000 products, 5,000 orders, 52,000 bookings): how long after the click
+// each page or tab is usable (its table shows rows and nothing spins), how
+// fast the search and the stock sorting answer, and how long "展开" takes to
+// show the first order's parcels while the numbers of every order are asked
+// for. Each page figure is printed twice: whole, and less the time the page's
+// list command took to answer (the page's own share); the host's time for
+// each list, called directly through the same server, is printed too. Runs the real front end from `vexa
+// serve` in Debian's Chromium; the goal is one second for every page figure.
 //
-//   node bench/ui-pages.mjs --vexa build/vexa --dir /tmp/large-shop [--bench build/vexa_bench] [--runs 5]
+//   node bench/ui-pages.mjs --vexa build/vexa --dir /tmp/vexa-large-shop [--bench build/vexa_bench] [--runs 5]
 //
-// The data folder is made by the host benchmark's generator (`vexa_bench
-// --dir DIR`, seed fixed) when it holds no database yet; --bench names that
-// program.
-import { spawn, spawnSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import path from 'node:path';
+// Nothing here changes the data, so the pages run on the large shop itself.
+import { benchOptions, chromium, ensureLargeShop, Figures, serve, timed } from './ui-bench.mjs';
 
-const require = createRequire(new URL('../ui/package.json', import.meta.url));
-const { chromium } = require('playwright-core');
+const { vexa, dir, benchBin, runs } = benchOptions();
+ensureLargeShop(dir, benchBin);
 
-function option(name, fallback) {
-  const i = process.argv.indexOf(`--${name}`);
-  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
-}
-
-const vexa = path.resolve(option('vexa', 'build/vexa'));
-const dir = path.resolve(option('dir', '/tmp/vexa-large-shop'));
-const benchBin = path.resolve(option('bench', path.join(path.dirname(vexa), 'vexa_bench')));
-const runs = Number(option('runs', '5'));
-const GOAL_MS = 1000;
-
-if (!existsSync(path.join(dir, 'vexa.db'))) {
-  console.log(`generating the large shop in ${dir} with ${benchBin} ...`);
-  const made = spawnSync(benchBin, ['--dir', dir, '--runs', '1'], { stdio: 'inherit' });
-  if (made.status !== 0) throw new Error(`${benchBin} failed`);
-}
-
-/** Starts `vexa serve` on the data folder; resolves with the process and the address it prints. */
-function serve() {
-  return new Promise((resolve, reject) => {
-    const child = spawn(vexa, ['--data-dir', dir, 'serve'], { stdio: ['ignore', 'pipe', 'inherit'] });
-    let out = '';
-    child.stdout.on('data', (chunk) => {
-      out += chunk;
-      const line = out.split('\n')[0];
-      if (out.includes('\n')) resolve({ child, url: line.trim() });
-    });
-    child.on('exit', (code) => reject(new Error(`vexa serve ended (${code})`)));
-  });
-}
-
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-
-// Usable: the visible table has rows and nothing spins.
-async function usable(page, panel) {
-  await page.waitForFunction((sel) => {
-    const root = document.querySelector(sel);
-    if (!root) return false;
-    return root.querySelector('.ant-table-row') !== null && root.querySelector('.ant-spin-spinning') === null;
-  }, panel);
-}
-
-async function timed(action) {
-  const t0 = performance.now();
-  await action();
-  return performance.now() - t0;
-}
-
-const { child, url } = await serve();
+const host = await serve(vexa, dir);
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium' });
-const figures = new Map();
-const note = (label, ms) => figures.set(label, [...(figures.get(label) ?? []), ms]);
+const figures = new Figures();
+
+/** The table has rows and nothing in it spins. */
+const usable = (page, table) =>
+  page.waitForFunction((sel) => {
+    const root = document.querySelector(sel);
+    return root !== null && root.querySelector('.ant-table-row') !== null && root.querySelector('.ant-spin-spinning') === null;
+  }, table);
+
+/** Waits until the table's first row reads differently from `before`. */
+const firstRowChanged = (page, table, before) =>
+  page.waitForFunction(
+    ([sel, seen]) => document.querySelector(`${sel} .ant-table-row`)?.textContent !== seen,
+    [table, before],
+  );
+
+const firstRow = (page, table) => page.locator(`${table} .ant-table-row`).first().textContent();
+
+/**
+ * Times a page being shown, and the same less the time its list command took
+ * to answer: the page's own share, apart from the host and the transfer.
+ */
+async function timedShown(label, page, cmd, action) {
+  let hostMs = 0;
+  const onDone = (request) => {
+    if (request.postData()?.includes(`"cmd":"${cmd}"`)) hostMs = request.timing().responseEnd;
+  };
+  page.on('requestfinished', onDone);
+  const total = await timed(action);
+  page.off('requestfinished', onDone);
+  figures.note(label, total);
+  figures.note(`${label}, less ${cmd}`, total - hostMs);
+}
 
 try {
   for (let run = 0; run < runs; run++) {
-    const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
-    await page.goto(url);
-    await page.getByRole('menuitem', { name: '库存' }).waitFor();
+    for (const name of ['get_stock', 'get_purchase_records', 'get_inbound_records']) {
+      figures.note(`host: ${name}`, await timed(() => host.call(name)));
+    }
 
-    note('库存: page shown', await timed(async () => {
+    const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+    await page.goto(host.url);
+    // The window opens on 采购; the pages are timed once its loads are over.
+    await page.getByRole('menuitem', { name: '库存' }).waitFor();
+    await page.waitForLoadState('networkidle');
+
+    await timedShown('库存: page shown', page, 'get_stock', async () => {
       await page.getByRole('menuitem', { name: '库存' }).click();
-      await usable(page, '.app-content');
-    }));
-    const rowCount = () => page.locator('.app-content .ant-table-row').count();
-    const before = await rowCount();
-    note('库存: search typed', await timed(async () => {
+      await usable(page, '.stock-table');
+    });
+    let before = await firstRow(page, '.stock-table');
+    figures.note('库存: barcode fragment searched', await timed(async () => {
       await page.getByPlaceholder('搜索品名 / 条形码').fill('00012');
-      await page.waitForFunction((n) => document.querySelectorAll('.app-content .ant-table-row').length !== n, before);
+      await firstRowChanged(page, '.stock-table', before);
     }));
     await page.getByPlaceholder('搜索品名 / 条形码').fill('');
-    note('库存: sort by stock', await timed(async () => {
-      const first = await page.locator('.app-content .ant-table-row').first().textContent();
-      await page.locator('.ant-table-column-title', { hasText: '库存' }).click();
-      await page.waitForFunction(
-        (t) => document.querySelector('.app-content .ant-table-row')?.textContent !== t,
-        first,
-      );
+    await page.waitForLoadState('networkidle');
+    before = await firstRow(page, '.stock-table');
+    figures.note('库存: sorted by stock', await timed(async () => {
+      await page.locator('.stock-table .ant-table-column-title', { hasText: '库存' }).click();
+      await firstRowChanged(page, '.stock-table', before);
     }));
 
-    note('记录: 采购记录 shown', await timed(async () => {
+    await timedShown('记录: 采购记录 shown', page, 'get_purchase_records', async () => {
       await page.getByRole('menuitem', { name: '记录' }).click();
-      await usable(page, '.ant-tabs-tabpane-active');
-    }));
-    note('记录: 入库记录 shown', await timed(async () => {
+      await usable(page, '.purchase-records');
+    });
+    await timedShown('记录: 入库记录 shown', page, 'get_inbound_records', async () => {
       await page.getByRole('tab', { name: '入库记录' }).click();
-      await usable(page, '.ant-tabs-tabpane-active');
-    }));
-    note('记录: search typed', await timed(async () => {
-      const n = await page.locator('.ant-tabs-tabpane-active .ant-table-row').count();
+      await usable(page, '.inbound-records');
+    });
+    before = await firstRow(page, '.inbound-records');
+    figures.note('记录: 入库记录 searched', await timed(async () => {
       await page.getByPlaceholder('搜索', { exact: true }).fill('手动');
-      await page.waitForFunction(
-        (k) => document.querySelectorAll('.ant-tabs-tabpane-active .ant-table-row').length !== k,
-        n,
-      );
+      await firstRowChanged(page, '.inbound-records', before);
     }));
     await page.getByPlaceholder('搜索', { exact: true }).fill('');
     await page.getByRole('tab', { name: '采购记录' }).click();
-    note('记录: 展开 all', await timed(async () => {
-      await page.getByRole('button', { name: '展开' }).click();
-      await page.getByRole('button', { name: '折叠' }).waitFor();
-      // the first order's numbers are in
+    figures.note('记录: 展开 all, first parcels shown', await timed(async () => {
+      await page.getByRole('button', { name: '展开', exact: true }).click();
       await page.waitForFunction(() => {
-        const cell = document.querySelector('.ant-tabs-tabpane-active .ant-table-expanded-row');
-        return cell !== null && cell.querySelector('.ant-spin') === null && cell.textContent !== '';
+        const row = document.querySelector('.purchase-records .ant-table-expanded-row');
+        return row !== null && row.querySelector('.ant-spin') === null && row.textContent !== '';
       });
     }));
     await page.close();
   }
 } finally {
   await browser.close();
-  child.kill();
+  await host.stop();
 }
 
-console.log(`\nmedians of ${runs} runs (goal: usable within ${GOAL_MS} ms)\n`);
-for (const [label, ms] of figures) {
-  const m = median(ms);
-  console.log(`${label.padEnd(24)} ${m.toFixed(0).padStart(6)} ms  ${m <= GOAL_MS ? 'ok' : 'SLOW'}`);
-}
+const slow = figures.report(runs);
+process.exitCode = slow > 0 ? 1 : 0;

@@ -2,11 +2,11 @@
 // value, state and parcels. A row opens to show the order's tracking numbers,
 // fetched once and cached while the tab lives; an archived order can be
 // brought back for receiving, and any order's goods can be corrected.
-import { useMemo, useRef, useState } from 'react';
+import { useMemo, useState } from 'react';
 import { App, Button, Popconfirm, Table, type TableColumnsType } from 'antd';
 import { BorderOutlined, CheckSquareOutlined } from '@ant-design/icons';
 import { call } from '../../shell/client';
-import type { BatchInboundItem, Product, PurchaseRecord, TrackingNumber } from '../../shell/commands';
+import type { BatchInboundItem, Product, PurchaseRecord } from '../../shell/commands';
 import { dateOf, money, orderLabel } from '../../shell/helpers';
 import { ManageButton } from '../../shell/manage-button';
 import { useWindowHeight } from '../../shell/use-window-height';
@@ -14,6 +14,7 @@ import { OrderEditDialog } from './order-edit-dialog';
 import { filterOrderStates, type OrderState, searchPurchaseRecords } from './record-search';
 import { TrackingList } from './tracking-list';
 import { useRecordList } from './use-record-list';
+import { useTrackingCache } from './use-tracking-cache';
 
 interface Editing {
   order: PurchaseRecord;
@@ -32,38 +33,14 @@ export function PurchaseRecordsTab({ search }: { search: string }) {
   const height = useWindowHeight();
   const [states, setStates] = useState<OrderState[] | null>(null);
   const [expanded, setExpanded] = useState<readonly number[]>([]);
-  const [numbers, setNumbers] = useState<ReadonlyMap<number, TrackingNumber[]>>(new Map());
-  const [fetching, setFetching] = useState<ReadonlySet<number>>(new Set());
-  // Orders whose numbers are cached or on their way, so none is asked for twice.
-  const requested = useRef(new Set<number>());
+  const tracking = useTrackingCache();
   const [editing, setEditing] = useState<Editing | null>(null);
 
   const shown = useMemo(() => filterOrderStates(searchPurchaseRecords(rows, search), states), [rows, search, states]);
 
-  const fetchNumbers = (ids: readonly number[]) => {
-    const missing = ids.filter((id) => !requested.current.has(id));
-    if (missing.length === 0) return;
-    for (const id of missing) requested.current.add(id);
-    setFetching((busy) => new Set([...busy, ...missing]));
-    for (const id of missing) {
-      call('get_tracking_numbers', { batchId: id })
-        .then(
-          (list) => setNumbers((cache) => new Map(cache).set(id, list)),
-          () => requested.current.delete(id), // the next expansion asks again
-        )
-        .finally(() =>
-          setFetching((busy) => {
-            const rest = new Set(busy);
-            rest.delete(id);
-            return rest;
-          }),
-        );
-    }
-  };
-
   const expandOne = (open: boolean, order: PurchaseRecord) => {
     setExpanded((ids) => (open ? [...ids, order.id] : ids.filter((id) => id !== order.id)));
-    if (open) fetchNumbers([order.id]);
+    if (open) tracking.request([order.id]);
   };
 
   const expandAll = () => {
@@ -73,7 +50,7 @@ export function PurchaseRecordsTab({ search }: { search: string }) {
     }
     const ids = shown.map((r) => r.id);
     setExpanded(ids);
-    fetchNumbers(ids);
+    tracking.request(ids);
   };
 
   const restore = async (id: number) => {
@@ -165,7 +142,7 @@ export function PurchaseRecordsTab({ search }: { search: string }) {
           ),
           expandedRowKeys: expanded,
           onExpand: expandOne,
-          expandedRowRender: (r) => <TrackingList numbers={numbers.get(r.id)} loading={fetching.has(r.id)} />,
+          expandedRowRender: (r) => <TrackingList numbers={tracking.numbers(r.id)} loading={tracking.loading(r.id)} />,
         }}
       />
       {editing && (
