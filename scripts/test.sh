@@ -25,6 +25,9 @@ cmake --build build-asan -j "$JOBS"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$JOBS"
 
+step "fuzzing the dispatcher for 60 seconds"
+bash fuzz/run.sh 60
+
 step "front-end unit tests"
 npm --prefix ui test
 
