@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes the seed corpus into the folder $1 from seeds.txt: for every command a
 # `pipe` seed ("P" + one request line) and a `call` seed ("C" + name, newline,
-# arguments), and one `pipe` seed with every request in a row.
+# arguments), and one `pipe` seed with every request in a row. With $2, also
+# a libFuzzer dictionary there: the command names and the argument keys.
 set -euo pipefail
 out=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,3 +16,10 @@ while IFS=$'\t' read -r name args; do
   all+="$line"$'\n'
 done < "$here/seeds.txt"
 printf 'P%s' "$all" > "$out/pipe-every-command"
+
+if [[ -n ${2:-} ]]; then
+  { grep -v '^#' "$here/seeds.txt" | cut -f1 | grep . | sed 's/.*/"&"/'
+    grep -v '^#' "$here/seeds.txt" | cut -f2 | grep -o '"[A-Za-z_]*":' | sed 's/:$//'
+    printf '"%s"\n' cmd args null true false
+  } | sort -u > "$2"
+fi

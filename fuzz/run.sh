@@ -16,10 +16,10 @@ cmake --build "$build" --target vexa_fuzz -j "$jobs"
 
 seeds="$build/seeds"
 rm -rf "$seeds"
-bash fuzz/make_corpus.sh "$seeds"
+bash fuzz/make_corpus.sh "$seeds" "$build/commands.dict"
 mkdir -p "$build/corpus" "$build/findings"
 
 # Memory leaks count as findings; undefined behaviour stops the run.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   "$build/fuzz/vexa_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=4096 \
-  -print_final_stats=1 -artifact_prefix="$build/findings/" "$build/corpus" "$seeds"
+  -print_final_stats=1 -dict="$build/commands.dict" -artifact_prefix="$build/findings/" "$build/corpus" "$seeds"
