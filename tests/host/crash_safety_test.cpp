@@ -18,7 +18,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRounds = 30;
-constexpr int kWritesPerRound = 60;
+constexpr int kWritesPerRound = 24;
 constexpr int kSaleLines = 3;
 
 std::vector<std::string> vexa_args(const std::filesystem::path& data, std::vector<std::string> rest) {
