@@ -7,6 +7,7 @@
 //   node --test tests/browser/
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
+import { after, afterEach, before, beforeEach } from 'node:test';
 import { Cleanup, root, startServe, uiRequire } from '../support/vexa.mjs';
 
 const { chromium } = uiRequire('playwright-core');
@@ -43,6 +44,27 @@ export function launchChromium() {
 /** A 1280 × 800 page, the window's initial size. */
 export function newPage(browser) {
   return browser.newPage({ viewport: { width: 1280, height: 800 } });
+}
+
+/**
+ * Hooks for a test file: one Chromium for the file, a fresh host and page
+ * for every test. Answers the live handles: `ui.page`, `ui.host`.
+ */
+export function hostPerTest() {
+  const ui = { browser: null, page: null, host: null };
+  before(async () => {
+    ui.browser = await launchChromium();
+  });
+  after(() => ui.browser.close());
+  beforeEach(async () => {
+    ui.host = await startHost();
+    ui.page = await newPage(ui.browser);
+  });
+  afterEach(async () => {
+    await ui.page.close();
+    await ui.host.stop();
+  });
+  return ui;
 }
 
 /** Saves a screenshot of a page or an element as test-artifacts/<name>.png. */

@@ -2,59 +2,42 @@
 // choosing, saving, opening, changing, taking back, order numbers, and the
 // printed receipt read from the DOM with the print dialog intercepted.
 import assert from 'node:assert/strict';
-import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
-import { launchChromium, localDate, newPage, screenshot, startHost } from './harness.mjs';
+import { describe, test } from 'node:test';
+import { hostPerTest, localDate, screenshot } from './harness.mjs';
 
 const today = localDate().replaceAll('-', '');
 const MARKUP_NAME = '<b>粗体</b><script>window.__pwned = 1</script>';
 const MARKUP_NOTE = '<img src=x onerror="window.__pwned = 2">送到<i>后门</i>';
 
-let browser;
-let page;
-let host;
-
-before(async () => {
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser.close();
-});
-beforeEach(async () => {
-  host = await startHost();
-  page = await newPage(browser);
-});
-afterEach(async () => {
-  await page.close();
-  await host.stop();
-});
+const ui = hostPerTest();
 
 /** Adds the products by name → barcode, price; answers name → id. */
 async function catalogue(products) {
   const ids = {};
   for (const [name, barcode, defaultSellPrice] of products) {
-    ids[name] = await host.call('create_product', { name, barcode, defaultSellPrice });
+    ids[name] = await ui.host.call('create_product', { name, barcode, defaultSellPrice });
   }
   return ids;
 }
 
 async function showSales() {
-  await page.goto(host.url);
-  await page.getByRole('menuitem', { name: '销售' }).click();
-  await page.locator('.sales-history').waitFor();
+  await ui.page.goto(ui.host.url);
+  await ui.page.getByRole('menuitem', { name: '销售' }).click();
+  await ui.page.locator('.sales-history').waitFor();
 }
 
 /** Leaves the page and comes back: a fresh page with fresh stock figures. */
 async function revisit() {
-  await page.getByRole('menuitem', { name: '库存' }).click();
-  await page.getByRole('menuitem', { name: '销售' }).click();
-  await page.locator('.sales-history').waitFor();
+  await ui.page.getByRole('menuitem', { name: '库存' }).click();
+  await ui.page.getByRole('menuitem', { name: '销售' }).click();
+  await ui.page.locator('.sales-history').waitFor();
 }
 
-const scanBox = () => page.getByPlaceholder('条形码');
-const lineRows = () => page.locator('.sale-panel .sale-lines .ant-table-row');
-const historyRows = () => page.locator('.sales-history .ant-table-row');
-const button = (name) => page.getByRole('button', { name, exact: true });
-const addButton = () => page.locator('.sale-add-bar').getByRole('button');
+const scanBox = () => ui.page.getByPlaceholder('条形码');
+const lineRows = () => ui.page.locator('.sale-panel .sale-lines .ant-table-row');
+const historyRows = () => ui.page.locator('.sales-history .ant-table-row');
+const button = (name) => ui.page.getByRole('button', { name, exact: true });
+const addButton = () => ui.page.locator('.sale-add-bar').getByRole('button');
 
 async function scan(code) {
   await scanBox().click();
@@ -65,8 +48,8 @@ async function scan(code) {
 /** Chooses a product in a select box by typing part of its name. */
 async function choose(select, text) {
   await select.click();
-  await page.keyboard.type(text);
-  await page.locator('.ant-select-dropdown:visible .ant-select-item-option-active').click();
+  await ui.page.keyboard.type(text);
+  await ui.page.locator('.ant-select-dropdown:visible .ant-select-item-option-active').click();
 }
 
 /** The cells of the lines table: product, quantity, price, subtotal, stock. */
@@ -92,17 +75,22 @@ async function setQuantity(row, value) {
   await box.press('Tab');
 }
 
-async function toast() {
-  const notice = page.locator('.ant-message-notice').last();
+/** Runs the action and answers the text of the toast it shows (not of one shown before). */
+async function toastOf(action) {
+  await ui.page.evaluate(() => {
+    for (const n of document.querySelectorAll('.ant-message-notice')) n.dataset.seen = '1';
+  });
+  await action();
+  const notice = ui.page.locator('.ant-message-notice:not([data-seen])').first();
   await notice.waitFor();
   return notice.textContent();
 }
 
-const heading = () => page.locator('.sale-heading .sale-order-number').textContent();
+const heading = () => ui.page.locator('.sale-heading .sale-order-number').textContent();
 
 /** Replaces the print dialog: each print records the receipt block and the print style sheet. */
 async function interceptPrint() {
-  await page.evaluate(() => {
+  await ui.page.evaluate(() => {
     window.__printed = [];
     window.print = () => {
       const area = document.getElementById('vexa-print-area');
@@ -120,7 +108,7 @@ async function interceptPrint() {
   });
 }
 
-const printed = () => page.evaluate(() => window.__printed);
+const printed = () => ui.page.evaluate(() => window.__printed);
 
 describe('a new sale', () => {
   test('scans, chooses and drops lines as the add bar and save rules say', async () => {
@@ -138,7 +126,7 @@ describe('a new sale', () => {
     assert.deepEqual(await lines(), [['可乐', '2.0', '3.5', '¥7.00', '0']]);
 
     // Choosing fills the barcode; an unknown barcode leaves the choice, and Enter adds it.
-    await choose(page.locator('.sale-add-product'), '雪');
+    await choose(ui.page.locator('.sale-add-product'), '雪');
     assert.equal(await scanBox().inputValue(), '6902');
     await scanBox().fill('');
     await scan('NO-SUCH 1'); // the scan filter drops the space
@@ -152,15 +140,14 @@ describe('a new sale', () => {
     await addButton().click();
     assert.deepEqual((await lines())[3], ['', '1.0', '0', '¥0.00', '-']);
     assert.equal(await lineRows().count(), 4);
-    assert.match(await page.locator('.sale-footer').textContent(), /数量：5合计：¥10\.00/);
-    await screenshot(page, 'sales-new-lines');
+    assert.match(await ui.page.locator('.sale-footer').textContent(), /数量：5合计：¥10\.00/);
+    await screenshot(ui.page, 'sales-new-lines');
 
     // Quantity 0 (here reached through the input's one decimal) and no product: dropped.
     await setQuantity(1, '0.04');
     await setQuantity(2, '0');
-    await button('保存').click();
-    assert.equal(await toast(), '销售记录已保存');
-    const [sale] = await host.call('get_sales');
+    assert.equal(await toastOf(() => button('保存').click()), '销售记录已保存');
+    const [sale] = await ui.host.call('get_sales');
     assert.equal(sale.item_summary, '可乐：2');
     assert.equal(sale.customer_name, `${today}001`);
     assert.equal(await lineRows().count(), 0, 'lines emptied after saving');
@@ -169,9 +156,8 @@ describe('a new sale', () => {
     await addButton().click();
     await scan('6901');
     await setQuantity(1, '0');
-    await button('保存').click();
-    assert.equal(await toast(), '请录入货物');
-    assert.equal((await host.call('get_sales')).length, 1);
+    assert.equal(await toastOf(() => button('保存').click()), '请录入货物');
+    assert.equal((await ui.host.call('get_sales')).length, 1);
     assert.equal(await lineRows().count(), 2, 'the lines stay after a refusal');
   });
 
@@ -179,38 +165,36 @@ describe('a new sale', () => {
     const { 可乐: cola } = await catalogue([['可乐', '6901', 3.5]]);
     const item = [{ product_id: cola, quantity: 1, unit_price: 3.5 }];
     for (const n of ['001', '002', '003']) {
-      await host.call('create_sale', { customerName: today + n, notes: null, items: item });
+      await ui.host.call('create_sale', { customerName: today + n, notes: null, items: item });
     }
-    await host.call('create_sale', { customerName: '19991231998', notes: null, items: item }); // another day
-    const second = (await host.call('get_sales')).find((s) => s.customer_name === `${today}002`);
-    await host.call('delete_sale', { id: second.id });
+    await ui.host.call('create_sale', { customerName: '19991231998', notes: null, items: item }); // another day
+    const second = (await ui.host.call('get_sales')).find((s) => s.customer_name === `${today}002`);
+    await ui.host.call('delete_sale', { id: second.id });
 
     await showSales();
     // Three sales of today remain, but 003 is still stored: the next is 004.
     assert.equal(await heading(), `${today}004`);
     await scan('6901');
-    await page.getByPlaceholder('备注', { exact: true }).fill('午后');
-    await button('保存').click();
-    assert.equal(await toast(), '销售记录已保存');
-    const stored = (await host.call('get_sales')).map((s) => s.customer_name).sort();
+    await ui.page.getByPlaceholder('备注', { exact: true }).fill('午后');
+    assert.equal(await toastOf(() => button('保存').click()), '销售记录已保存');
+    const stored = (await ui.host.call('get_sales')).map((s) => s.customer_name).sort();
     assert.deepEqual(stored, ['19991231998', `${today}001`, `${today}003`, `${today}004`]);
     assert.equal(await heading(), `${today}005`);
     assert.equal(await historyRows().count(), 4);
-    assert.match(await page.locator('.sales-history-totals').textContent(), /订单数量：4.*总金额：¥14\.00/);
+    assert.match(await ui.page.locator('.sales-history-totals').textContent(), /订单数量：4.*总金额：¥14\.00/);
   });
 
   test('a day whose highest sequence is 999 refuses the next sale', async () => {
     const { 可乐: cola } = await catalogue([['可乐', '6901', 3.5]]);
-    await host.call('create_sale', {
+    await ui.host.call('create_sale', {
       customerName: `${today}999`,
       notes: null,
       items: [{ product_id: cola, quantity: 1, unit_price: 1 }],
     });
     await showSales();
     await scan('6901');
-    await button('保存').click();
-    assert.equal(await toast(), '今日订单数已达上限（999）');
-    assert.equal((await host.call('get_sales')).length, 1);
+    assert.equal(await toastOf(() => button('保存').click()), '今日订单数已达上限（999）');
+    assert.equal((await ui.host.call('get_sales')).length, 1);
     assert.equal(await lineRows().count(), 1);
   });
 });
@@ -221,7 +205,7 @@ describe('an opened sale', () => {
       ['可乐', '6901', 3.5],
       ['雪碧', '6902', 3],
     ]);
-    await host.call('create_sale', {
+    await ui.host.call('create_sale', {
       customerName: `${today}001`,
       notes: '老客户',
       items: [{ product_id: ids['可乐'], quantity: 2, unit_price: 3 }],
@@ -230,21 +214,20 @@ describe('an opened sale', () => {
     await historyRows().first().click();
     await button('修改').waitFor();
     assert.match(await historyRows().first().getAttribute('class'), /row-selected/);
-    assert.equal(await page.getByPlaceholder('备注', { exact: true }).inputValue(), '老客户');
-    assert.equal(await page.getByPlaceholder('备注', { exact: true }).isDisabled(), true);
+    assert.equal(await ui.page.getByPlaceholder('备注', { exact: true }).inputValue(), '老客户');
+    assert.equal(await ui.page.getByPlaceholder('备注', { exact: true }).isDisabled(), true);
 
     await button('修改').click();
     await setQuantity(0, '5');
     await button('添加行').click();
     await choose(lineRows().nth(1).locator('.ant-select'), '雪碧');
-    await page.getByPlaceholder('备注', { exact: true }).fill('改过');
-    await screenshot(page, 'sales-edit');
-    await button('保存').click();
-    assert.equal(await toast(), '已保存');
+    await ui.page.getByPlaceholder('备注', { exact: true }).fill('改过');
+    await screenshot(ui.page, 'sales-edit');
+    assert.equal(await toastOf(() => button('保存').click()), '已保存');
     await button('修改').waitFor(); // back in "view"
 
-    const saleId = (await host.call('get_sales'))[0].id;
-    const stored = await host.call('get_sale_items', { saleId });
+    const saleId = (await ui.host.call('get_sales'))[0].id;
+    const stored = await ui.host.call('get_sale_items', { saleId });
     // The stored price stays; the added line takes the default price.
     assert.deepEqual(
       stored.map((i) => [i.product_name, i.quantity, i.unit_price]),
@@ -253,7 +236,7 @@ describe('an opened sale', () => {
         ['雪碧', 1, 3],
       ],
     );
-    assert.equal((await host.call('get_sales'))[0].notes, '改过');
+    assert.equal((await ui.host.call('get_sales'))[0].notes, '改过');
     assert.match(await historyRows().first().textContent(), /¥18\.00.*可乐：5，雪碧：1/);
 
     // "再来一单" copies the lines with their stored prices into a new sale.
@@ -267,13 +250,12 @@ describe('an opened sale', () => {
 
   test('take-back deletes the sale; the next visit shows the stock restored', async () => {
     const { 可乐: cola } = await catalogue([['可乐', '6901', 3.5]]);
-    await host.call('add_manual_stock', { productId: cola, quantity: 10, purchasePrice: 2, notes: null });
+    await ui.host.call('add_manual_stock', { productId: cola, quantity: 10, purchasePrice: 2, notes: null });
     await showSales();
     await scan('6901');
     await setQuantity(0, '3');
     assert.equal((await lines())[0][4], '10');
-    await button('保存').click();
-    assert.equal(await toast(), '销售记录已保存');
+    assert.equal(await toastOf(() => button('保存').click()), '销售记录已保存');
 
     await revisit();
     await scan('6901');
@@ -282,12 +264,11 @@ describe('an opened sale', () => {
     await historyRows().first().click();
     await button('全部回退').click();
     assert.equal(
-      await page.locator('.ant-popover .ant-popconfirm-title').textContent(),
+      await ui.page.locator('.ant-popover .ant-popconfirm-title').textContent(),
       '全部回退后此订单将被删除，货物库存恢复，确认操作？',
     );
-    await button('确认回退').click();
-    assert.equal(await toast(), '已回退，库存已恢复');
-    assert.deepEqual(await host.call('get_sales'), []);
+    assert.equal(await toastOf(() => button('确认回退').click()), '已回退，库存已恢复');
+    assert.deepEqual(await ui.host.call('get_sales'), []);
     await scanBox().waitFor(); // back to a new sale, whose lines were kept
     assert.equal(await lineRows().count(), 1);
 
@@ -309,9 +290,8 @@ describe('the receipt', () => {
     await scan('6901');
     await scan('6902');
     await setQuantity(1, '1.5');
-    await page.getByPlaceholder('备注', { exact: true }).fill(MARKUP_NOTE);
-    await button('保存并打印').click();
-    assert.equal(await toast(), '销售记录已保存');
+    await ui.page.getByPlaceholder('备注', { exact: true }).fill(MARKUP_NOTE);
+    assert.equal(await toastOf(() => button('保存并打印').click()), '销售记录已保存');
 
     const [receipt] = await printed();
     const number = `${today}001`;
@@ -332,12 +312,12 @@ describe('the receipt', () => {
       [...new Set(receipt.elements)].sort(),
       ['div', 'span', 'table', 'tbody', 'td', 'th', 'thead', 'tr'],
     );
-    assert.equal(await page.evaluate(() => window.__pwned), undefined);
+    assert.equal(await ui.page.evaluate(() => window.__pwned), undefined);
     assert.ok(receipt.inBody);
     assert.match(receipt.style, /@page\s*{\s*size:\s*76mm 130mm;\s*margin:\s*16mm 0 18mm 0;\s*}/);
     assert.match(receipt.style, /body > \*:not\(#vexa-print-area\)\s*{\s*display:\s*none !important;/);
-    assert.equal(await page.locator('#vexa-print-area').count(), 0, 'block removed after printing');
-    assert.equal(await page.locator('style[media="print"]').count(), 0, 'style sheet removed after printing');
+    assert.equal(await ui.page.locator('#vexa-print-area').count(), 0, 'block removed after printing');
+    assert.equal(await ui.page.locator('style[media="print"]').count(), 0, 'style sheet removed after printing');
 
     // Reprinted from the history: the stored lines, time and note.
     await historyRows().first().click();
@@ -345,16 +325,15 @@ describe('the receipt', () => {
     const reprint = (await printed())[1];
     assert.deepEqual(reprint.lines, receipt.lines);
     assert.ok(reprint.divs.includes(`订单号：${number}`));
-    const stored = (await host.call('get_sales'))[0];
+    const stored = (await ui.host.call('get_sales'))[0];
     assert.ok(reprint.divs.includes(`时间：${stored.created_at.slice(0, 16)}`));
     assert.equal(reprint.divs.at(-1), `备注：${MARKUP_NOTE}`);
 
     // Changed and printed: the reloaded lines, without a note once it is emptied.
     await button('修改').click();
     await lineRows().nth(1).getByRole('button', { name: '删除' }).click();
-    await page.getByPlaceholder('备注', { exact: true }).fill('');
-    await button('保存并打印').click();
-    assert.equal(await toast(), '已保存');
+    await ui.page.getByPlaceholder('备注', { exact: true }).fill('');
+    assert.equal(await toastOf(() => button('保存并打印').click()), '已保存');
     const changed = (await printed())[2];
     assert.deepEqual(changed.lines.slice(1), [['1', MARKUP_NAME, '2', '¥3.50', '¥7.00']]);
     assert.ok(changed.divs.includes('合计：¥7.00'));
@@ -365,20 +344,19 @@ describe('the receipt', () => {
     await catalogue([['可乐', '6901', 3.5]]);
     await showSales();
     // A print dialog that stays open: the block is there while the page is shown as printed.
-    await page.evaluate(() => {
+    await ui.page.evaluate(() => {
       window.print = () => {};
     });
     await scan('6901');
-    await page.getByPlaceholder('备注', { exact: true }).fill('谢谢惠顾');
-    await button('保存并打印').click();
-    await toast();
-    await page.emulateMedia({ media: 'print' });
-    assert.equal(await page.locator('#root').isVisible(), false);
-    assert.equal(await page.locator('#vexa-print-area').isVisible(), true);
-    await screenshot(page.locator('#vexa-print-area'), 'sales-receipt');
-    await page.emulateMedia({ media: 'screen' });
-    assert.equal(await page.locator('#vexa-print-area').isVisible(), false, 'hidden on screen');
-    await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
-    assert.equal(await page.locator('#vexa-print-area').count(), 0);
+    await ui.page.getByPlaceholder('备注', { exact: true }).fill('谢谢惠顾');
+    assert.equal(await toastOf(() => button('保存并打印').click()), '销售记录已保存');
+    await ui.page.emulateMedia({ media: 'print' });
+    assert.equal(await ui.page.locator('#root').isVisible(), false);
+    assert.equal(await ui.page.locator('#vexa-print-area').isVisible(), true);
+    await screenshot(ui.page.locator('#vexa-print-area'), 'sales-receipt');
+    await ui.page.emulateMedia({ media: 'screen' });
+    assert.equal(await ui.page.locator('#vexa-print-area').isVisible(), false, 'hidden on screen');
+    await ui.page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
+    assert.equal(await ui.page.locator('#vexa-print-area').count(), 0);
   });
 });

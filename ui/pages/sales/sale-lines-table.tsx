@@ -2,7 +2,7 @@
 // read-only table of an opened one. Both show each product's stock as it was
 // when the page was shown.
 import { useMemo, type FocusEvent } from 'react';
-import { InputNumber, Select, Table, type TableColumnsType } from 'antd';
+import { InputNumber, Select, Table, type InputNumberProps, type TableColumnsType } from 'antd';
 import { BinButton } from '../../shell/bin-button';
 import type { Product, SaleItem } from '../../shell/commands';
 import { money, price, round1 } from '../../shell/helpers';
@@ -45,19 +45,30 @@ function StockCell({ catalogue, productId }: { catalogue: Catalogue; productId: 
 }
 
 /**
- * Number input handlers under which an emptied input takes `fallback` once
- * it loses the focus, not while the user is still typing: replacing the
- * emptied text at once would put the fallback in front of what is typed next.
+ * A number input of a line. Emptied, it takes `fallback` once it loses the
+ * focus, not while the user is still typing: replacing the emptied text at
+ * once would put the fallback in front of what is typed next.
  */
-function emptiedBecomes(fallback: number, set: (value: number) => void) {
-  return {
-    onChange: (value: number | null) => {
-      if (value !== null) set(value);
-    },
-    onBlur: (e: FocusEvent<HTMLInputElement>) => {
-      if (e.target.value.trim() === '') set(fallback);
-    },
-  };
+function LineNumber({
+  label,
+  value,
+  fallback,
+  onValue,
+  ...limits
+}: { label: string; value: number; fallback: number; onValue: (value: number) => void } & Pick<
+  InputNumberProps<number>,
+  'min' | 'precision' | 'prefix'
+>) {
+  return (
+    <InputNumber<number>
+      {...limits}
+      aria-label={label}
+      value={value}
+      onChange={(v) => v !== null && onValue(v)}
+      onBlur={(e: FocusEvent<HTMLInputElement>) => e.target.value.trim() === '' && onValue(fallback)}
+      style={{ width: '100%' }}
+    />
+  );
 }
 
 const NAME_COLUMN_WIDTH = 150;
@@ -98,13 +109,13 @@ export function SaleLinesEditor({
       title: '数量',
       width: 100,
       render: (_, l) => (
-        <InputNumber
-          aria-label="数量"
+        <LineNumber
+          label="数量"
           min={0.01}
           precision={1}
           value={l.quantity}
-          {...emptiedBecomes(1, (quantity) => patch(l.key, { quantity }))}
-          style={{ width: '100%' }}
+          fallback={1}
+          onValue={(quantity) => patch(l.key, { quantity })}
         />
       ),
     },
@@ -112,13 +123,13 @@ export function SaleLinesEditor({
       title: '售价',
       width: 120,
       render: (_, l) => (
-        <InputNumber
-          aria-label="售价"
+        <LineNumber
+          label="售价"
           min={0}
           prefix="¥"
           value={l.unit_price}
-          {...emptiedBecomes(0, (unit_price) => patch(l.key, { unit_price }))}
-          style={{ width: '100%' }}
+          fallback={0}
+          onValue={(unit_price) => patch(l.key, { unit_price })}
         />
       ),
     },

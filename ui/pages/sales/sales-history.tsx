@@ -1,7 +1,7 @@
 // The right-hand column: the date, goods and note filters, the filtered sales
 // (all of them, in a virtual table, since a shop gathers many thousands), and
 // their count and total. A click on a row opens that sale.
-import { useMemo, type CSSProperties } from 'react';
+import { memo, useMemo, type CSSProperties } from 'react';
 import { Button, Input, Table, type TableColumnsType } from 'antd';
 import type { SaleSummary } from '../../shell/commands';
 import { minuteOf, money } from '../../shell/helpers';
@@ -26,10 +26,12 @@ export interface SalesHistoryProps {
   filters: HistoryFilters;
   onFilters: (filters: HistoryFilters) => void;
   openedId: number | null;
-  onOpen: (sale: SaleSummary) => void;
+  onOpen: (sale: SaleSummary) => unknown;
 }
 
-export function SalesHistory({ sales, filters, onFilters, openedId, onOpen }: SalesHistoryProps) {
+// Memoised: typing in the sale on the left must not redraw a history of many thousands.
+export const SalesHistory = memo(function SalesHistory(props: SalesHistoryProps) {
+  const { sales, filters, onFilters, openedId, onOpen } = props;
   const bodyHeight = useWindowHeight() - 221;
   const prepared = useMemo(() => searchable(sales), [sales]);
   const shown = useMemo(() => filterSales(prepared, filters, new Date()), [prepared, filters]);
@@ -77,4 +79,4 @@ export function SalesHistory({ sales, filters, onFilters, openedId, onOpen }: Sa
       </div>
     </div>
   );
-}
+});

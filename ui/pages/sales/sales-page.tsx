@@ -4,7 +4,7 @@
 // Order numbers are today's code and a three-digit sequence; the number
 // stored is worked out afresh from the host's sales when saving. A failing
 // call stops the action silently and leaves the lines on screen as they were.
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { App, type InputRef } from 'antd';
 import { call } from '../../shell/client';
 import type { Product, SaleItem, SaleSummary } from '../../shell/commands';
@@ -30,6 +30,7 @@ const line = (product_id: number | null, quantity: number, unit_price: number): 
   unit_price,
 });
 
+const NO_SALES: SaleSummary[] = [];
 const orNull = (note: string) => (note === '' ? null : note);
 const orderNumbersOf = (sales: readonly SaleSummary[]) => sales.map((s) => s.customer_name);
 /** A stored time to the minute, for the receipt. */
@@ -37,7 +38,8 @@ const receiptTime = (createdAt: string) => minuteOf(createdAt.replace('T', ' '))
 
 export function SalesPage() {
   const { message } = App.useApp();
-  const [sales, setSales] = useState<SaleSummary[]>([]);
+  // Null until the first answer: the next order number is not shown before.
+  const [sales, setSales] = useState<SaleSummary[] | null>(null);
   const [products, setProducts] = useState<Product[]>([]);
   const [stock, setStock] = useState<ReadonlyMap<number, number>>(() => new Map());
   const catalogue = useCatalogue(products, stock);
@@ -90,7 +92,10 @@ export function SalesPage() {
     }
   };
 
-  const nextNumber = useMemo(() => nextOrderNumber(orderNumbersOf(sales), todayCode(new Date())), [sales]);
+  const nextNumber = useMemo(
+    () => (sales === null ? '' : (nextOrderNumber(orderNumbersOf(sales), todayCode(new Date())) ?? '-')),
+    [sales],
+  );
 
   // ---- new sale ----
 
@@ -138,7 +143,8 @@ export function SalesPage() {
 
   // ---- opened sale ----
 
-  const open = async (sale: SaleSummary) => {
+  // Stable, so that the memoised history is not redrawn by edits on the left.
+  const open = useCallback(async (sale: SaleSummary) => {
     setSelectedSale(sale);
     setSaleNote(sale.notes ?? '');
     let items: SaleItem[];
@@ -151,7 +157,7 @@ export function SalesPage() {
     if (selectedMirror.current?.id !== sale.id) return;
     setSelectedItems(items);
     setViewMode('view');
-  };
+  }, [setSaleNote, setSelectedSale, selectedMirror]);
 
   const back = () => {
     setSelectedSale(null);
@@ -229,7 +235,7 @@ export function SalesPage() {
           {viewMode === 'new' || !selectedSale ? (
             <NewSalePanel
               addBar={addBar}
-              orderNumber={nextNumber ?? '-'}
+              orderNumber={nextNumber}
               lines={newRows}
               catalogue={catalogue}
               onLines={setNewRows}
@@ -263,11 +269,11 @@ export function SalesPage() {
           )}
         </div>
         <SalesHistory
-          sales={sales}
+          sales={sales ?? NO_SALES}
           filters={filters}
           onFilters={setFilters}
           openedId={viewMode === 'new' ? null : (selectedSale?.id ?? null)}
-          onOpen={(s) => void open(s)}
+          onOpen={open}
         />
       </PageColumns>
     </div>
