@@ -1,6 +1,6 @@
 // What commands that are not plain database commands may reach: the data
-// folder rule, the clock, and DbState. The clock and the folder are seams that
-// tests set.
+// folder rule, the clock, DbState and the update source. The clock, the folder
+// and the update source are seams that tests set.
 #pragma once
 
 #include <ctime>
@@ -10,6 +10,7 @@
 
 #include "app/db_state.h"
 #include "bridge/result.h"
+#include "commands/updater/update_config.h"
 
 namespace vexa {
 
@@ -20,6 +21,8 @@ struct Host {
   std::function<std::tm()> local_now;
   // Set by the setup step; null before it.
   std::unique_ptr<DbState> db;
+  // Where updates come from: the build's settings, except in the test build.
+  UpdateConfig update = release_update_config();
 
   Outcome<std::filesystem::path> db_path() const;
 

@@ -103,6 +103,7 @@ int main(int argc, char** argv) {
   vexa::Registry reg;
   vexa::register_all_commands(reg);
   vexa::Host host{vexa::data_dir_rule(data_dir), vexa::platform::local_now, nullptr};
+  vexa::take_self_test_update_source(host.update);
   auto db = vexa::run_setup(host.data_dir);
   if (!db.ok()) {
     std::cerr << db.error_text() << std::endl;

@@ -1,5 +1,6 @@
 #include "app/self_test.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -43,6 +44,14 @@ void attach_self_test(platform::WindowOptions& window, const SelfTestOptions& te
       });
     });
   };
+}
+
+void take_self_test_update_source(UpdateConfig& config) {
+  const char* base_url = std::getenv("VEXA_TEST_UPDATE_BASE_URL");
+  if (base_url == nullptr) return;
+  const char* ca_file = std::getenv("VEXA_TEST_UPDATE_CA_FILE");
+  const char* public_key = std::getenv("VEXA_TEST_UPDATE_PUBLIC_KEY");
+  config = {base_url, ca_file ? ca_file : "", public_key ? public_key : ""};
 }
 
 }  // namespace vexa

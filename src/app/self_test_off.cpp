@@ -7,4 +7,6 @@ bool take_self_test_option(const std::vector<std::string>&, std::size_t&, SelfTe
 
 void attach_self_test(platform::WindowOptions&, const SelfTestOptions&, int&) {}
 
+void take_self_test_update_source(UpdateConfig&) {}
+
 }  // namespace vexa

@@ -1,9 +1,7 @@
 // The update check and the installer hand-off against a local HTTPS service
 // with its own certificate and signing key; version order; signatures.
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +11,7 @@
 #include "commands/updater/semver.h"
 #include "commands/updater/signature.h"
 #include "commands/updater/updater.h"
+#include "child.h"
 #include "fixture.h"
 #include "update_server.h"
 
@@ -69,28 +68,17 @@ class UpdateTest : public ::testing::Test {
     std::string error;  // what the call answered, when it returned at all
   };
 
-  // Runs download_and_install_update in a child process with TMPDIR set to
-  // `tmp`, since success ends the process that runs it.
+  // Runs download_and_install_update through the test build's `call`, pointed
+  // at this service, with TMPDIR set to `tmp`: success ends the process.
   Handoff hand_off(const std::string& url, const fs::path& tmp) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    const pid_t pid = fork();
-    if (pid == 0) {
-      close(fds[0]);
-      setenv("TMPDIR", tmp.c_str(), 1);
-      const Result r = download_and_install_update(config_, url);
-      const std::string text = r.ok() ? "answered a value: " + r.value().dump() : r.error_text();
-      (void)!write(fds[1], text.data(), text.size());
-      _exit(3);
-    }
-    close(fds[1]);
-    std::string text;
-    char buf[512];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+    const Finished r = run_to_end({"/usr/bin/env", "TMPDIR=" + tmp.string(),
+                                   "VEXA_TEST_UPDATE_BASE_URL=" + config_.base_url,
+                                   "VEXA_TEST_UPDATE_CA_FILE=" + config_.ca_file,
+                                   "VEXA_TEST_UPDATE_PUBLIC_KEY=" + config_.public_key, VEXA_SELFTEST_BINARY,
+                                   "--data-dir", (dir_.path() / "data").string(), "call",
+                                   "download_and_install_update", Json{{"url", url}}.dump()});
+    const Json answer = Json::parse(r.out, nullptr, false);
+    return {r.code, answer.is_string() ? answer.get<std::string>() : r.out};
   }
 
   // A fresh folder to serve as the temporary folder of one hand-off.
@@ -232,7 +220,7 @@ TEST_F(UpdateTest, HandOffFailuresAnswerTheirTextAndStartNothing) {
     const auto tmp = tmp_folder("tmp" + std::to_string(n++));
     if (c.occupied) fs::create_directory(tmp / "vexa_update.run");
     const Handoff h = hand_off(c.url, tmp);
-    EXPECT_EQ(h.exit_code, 3) << c.label << " did not return";
+    EXPECT_EQ(h.exit_code, 1) << c.label << " did not answer an error";
     const std::string want = c.error.ends_with("…") ? c.error.substr(0, c.error.size() - 3) : c.error;
     if (c.error.ends_with("…")) {
       EXPECT_TRUE(h.error.starts_with(want) && h.error.size() > want.size()) << c.label << ": " << h.error;

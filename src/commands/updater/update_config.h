@@ -11,8 +11,8 @@ struct UpdateConfig {
   std::string public_key;  // the vendor's Ed25519 installer-signing key: base64 or hex of its 32 bytes
 };
 
-// The build's settings. The commands use only these: nothing at run time
-// changes the source, the trusted certificates or the key.
+// The build's settings. The release executable uses only these: nothing at
+// run time changes the source, the trusted certificates or the key.
 UpdateConfig release_update_config();
 
 }  // namespace vexa
