@@ -14,13 +14,14 @@ const { chromium } = uiRequire('playwright-core');
 const ARTIFACTS = path.join(root, 'test-artifacts');
 
 /**
- * Starts `vexa serve` on a new temporary data folder. `call` runs a command
- * through the same server (so the page and the test see one host) and
- * resolves with its result or rejects with the host's error text.
+ * Starts `vexa serve` on a new temporary data folder (`options` as for
+ * startServe). `call` runs a command through the same server (so the page and
+ * the test see one host) and resolves with its result or rejects with the
+ * host's error text.
  */
-export async function startHost() {
+export async function startHost(options) {
   const cleanup = new Cleanup();
-  const { url, origin, token, data } = await startServe(cleanup);
+  const { url, origin, token, data } = await startServe(cleanup, options);
 
   async function call(cmd, args = {}) {
     const response = await fetch(`${origin}/api/call`, {

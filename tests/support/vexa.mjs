@@ -32,10 +32,17 @@ export function tempDir(cleanup, prefix = 'vexa-test-') {
   return dir;
 }
 
-/** Starts `vexa serve` on a fresh data folder; resolves {url, origin, token, port}. */
-export async function startServe(cleanup) {
+/**
+ * Starts `vexa serve` on a fresh data folder; resolves {url, origin, token, port}.
+ * `binary` picks the program (the test build, vexa_selftest, for what only it
+ * takes from the environment) and `env` adds to the inherited environment.
+ */
+export async function startServe(cleanup, { binary = vexaBinary, env = {} } = {}) {
   const data = tempDir(cleanup, 'vexa-serve-');
-  const child = spawn(vexaBinary, ['--data-dir', data, 'serve'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const child = spawn(binary, ['--data-dir', data, 'serve'], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+    env: { ...process.env, ...env },
+  });
   const ended = new Promise((ok) => child.once('exit', ok));
   cleanup.add(async () => {
     child.kill('SIGTERM');
