@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/registry.h"
+#include "app/request.h"
 #include "app/setup.h"
 #include "pipe_client.h"
 #include "platform/clock.h"
@@ -121,7 +122,7 @@ int main(int argc, char** argv) {
     return [&, name, args] {
       Result r = reg.dispatch(host, name, args);
       if (!r.ok()) throw std::runtime_error(std::string(name) + ": " + r.error_text());
-      sink += to_text(r.value()).size();  // the answer as the pipe writes it
+      sink += answer_text(r).size();  // the answer as the pipe writes it
     };
   };
   auto query = [&](std::string sql) {

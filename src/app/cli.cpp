@@ -22,14 +22,18 @@ int run_call(const Registry& reg, Host& host, const std::string& name, const std
   const Json args = Json::parse(args_json, nullptr, false);
   const Result r = args.is_discarded() ? Result::error("invalid request: the arguments are not valid JSON")
                                        : reg.dispatch(host, name, args);
-  out << to_text(r.ok() ? r.value() : Json(r.error_text())) << std::endl;
+  if (!r.ok()) out << to_text(Json(r.error_text()));
+  else if (r.is_text()) out << r.text();
+  else out << to_text(r.value());
+  out << std::endl;
   return r.ok() ? 0 : 1;
 }
 
 int run_pipe(const Registry& reg, Host& host, std::istream& in, std::ostream& out) {
   std::string line;
   while (std::getline(in, line)) {
-    out << to_text(answer_json(run_request(reg, host, line))) << std::endl;
+    write_answer(out, run_request(reg, host, line));
+    out << std::endl;
   }
   return 0;
 }

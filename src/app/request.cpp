@@ -1,5 +1,7 @@
 #include "app/request.h"
 
+#include <sstream>
+
 namespace vexa {
 
 Outcome<Request> parse_request(std::string_view text) {
@@ -13,11 +15,21 @@ Outcome<Request> parse_request(std::string_view text) {
   return Request{cmd->get<std::string>(), args == req.end() ? Json(nullptr) : *args};
 }
 
-Json answer_json(const Result& r) {
-  Json answer = Json::object();
-  if (r.ok()) answer["ok"] = r.value();
-  else answer["error"] = r.error_text();
-  return answer;
+void write_answer(std::ostream& out, const Result& r) {
+  if (!r.ok()) {
+    out << to_text(Json{{"error", r.error_text()}});
+    return;
+  }
+  out << "{\"ok\":";
+  if (r.is_text()) out << r.text();
+  else out << to_text(r.value());
+  out << '}';
+}
+
+std::string answer_text(const Result& r) {
+  std::ostringstream out;
+  write_answer(out, r);
+  return std::move(out).str();
 }
 
 }  // namespace vexa

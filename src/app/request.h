@@ -3,6 +3,7 @@
 // {"cmd": NAME, "args": {...}}, an answer {"ok": RESULT} or {"error": TEXT}.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,9 @@ struct Request {
 // Reads one request; the error text says what is wrong with it.
 Outcome<Request> parse_request(std::string_view text);
 
-// The answer object for one command outcome.
-Json answer_json(const Result& r);
+// The answer object for one command outcome, as one line of JSON text without
+// the line end. A value held as text is spliced in, never copied whole first.
+void write_answer(std::ostream& out, const Result& r);
+std::string answer_text(const Result& r);
 
 }  // namespace vexa

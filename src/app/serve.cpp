@@ -115,7 +115,7 @@ int run_serve(const Registry& reg, Host& host, int port, std::ostream& out) {
       r = reg.dispatch(host, call->cmd, call->args);
     }
     res.set_header("Cache-Control", "no-store");
-    res.set_content(to_text(answer_json(r)), kJsonType);
+    res.set_content(answer_text(r), kJsonType);
   });
 
   server.Get(".*", [](const httplib::Request& req, httplib::Response& res) {

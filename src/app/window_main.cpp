@@ -26,8 +26,6 @@ std::optional<platform::PageFile> page_file(std::string_view path) {
   return platform::PageFile{f->mime, f->bytes.data(), f->bytes.size()};
 }
 
-std::string answer_text(const Result& r) { return to_text(answer_json(r)); }
-
 }  // namespace
 
 bool window_available() { return platform::open_display(); }

@@ -10,16 +10,26 @@
 
 namespace vexa {
 
+// A success already written as one line of JSON text (see JsonTextWriter).
+struct JsonText {
+  std::string text;
+};
+
 class Result {
  public:
   Result() : v_(Json(nullptr)) {}
-  Result(Json value) : v_(std::move(value)) {}  // NOLINT: a value is a success
+  Result(Json value) : v_(std::move(value)) {}     // NOLINT: a value is a success
+  Result(JsonText text) : v_(std::move(text)) {}  // NOLINT: so is its text
 
   static Result error(std::string text) { return Result(Err{std::move(text)}); }
 
-  bool ok() const { return v_.index() == 0; }
+  bool ok() const { return v_.index() != 1; }
+  bool is_text() const { return v_.index() == 2; }
+  // A success held as a tree (not is_text()).
   const Json& value() const { return std::get<0>(v_); }
   Json& value() { return std::get<0>(v_); }
+  // A success held as text (is_text()).
+  const std::string& text() const { return std::get<2>(v_).text; }
   const std::string& error_text() const { return std::get<1>(v_).text; }
 
  private:
@@ -27,7 +37,7 @@ class Result {
     std::string text;
   };
   explicit Result(Err e) : v_(std::move(e)) {}
-  std::variant<Json, Err> v_;
+  std::variant<Json, Err, JsonText> v_;
 };
 
 // A value or an error text, for helpers below the command level.

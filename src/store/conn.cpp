@@ -1,5 +1,7 @@
 #include "store/conn.h"
 
+#include "bridge/json_text.h"
+
 namespace vexa {
 
 Outcome<Json> read_field(const Stmt& s, int i, Col col) {
@@ -80,6 +82,28 @@ Result Conn::collect(Stmt& s, Fields fields, bool first_only) {
     out.push_back(std::move(*rec));
   }
   return first_only ? Json(nullptr) : out;
+}
+
+Result Conn::collect_text(Stmt& s, Fields fields) {
+  JsonTextWriter out;
+  out.raw("[");
+  for (bool first = true;; first = false) {
+    auto more = s.step();
+    if (!more.ok()) return more.as_error();
+    if (!*more) break;
+    out.raw(first ? "{" : ",{");
+    int i = 0;
+    for (const auto& f : fields) {
+      auto v = read_field(s, i, f.col);
+      if (!v.ok()) return v.as_error();
+      if (i++ > 0) out.raw(",");
+      out.key(f.key);
+      out.value(*v);
+    }
+    out.raw("}");
+  }
+  out.raw("]");
+  return JsonText{out.take()};
 }
 
 Result Conn::first_value(Stmt& s, Col col) {

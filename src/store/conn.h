@@ -81,6 +81,15 @@ class Conn {
     return collect(*s, fields, false);
   }
 
+  // Every row as a record, written straight to JSON text: for the long
+  // lists, whose trees would cost several times their text in time and memory.
+  template <class... P>
+  Result records_text(std::string_view sql, Fields fields, const P&... params) {
+    auto s = prepare(sql, params...);
+    if (!s.ok()) return s.as_error();
+    return collect_text(*s, fields);
+  }
+
   // The first row as a record, or null when there is none.
   template <class... P>
   Result first_record(std::string_view sql, Fields fields, const P&... params) {
@@ -100,6 +109,7 @@ class Conn {
  private:
   explicit Conn(sqlite3* db) : db_(db) {}
   static Result collect(Stmt& s, Fields fields, bool first_only);
+  static Result collect_text(Stmt& s, Fields fields);
   static Result first_value(Stmt& s, Col col);
 
   sqlite3* db_;

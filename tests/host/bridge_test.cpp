@@ -158,6 +158,30 @@ TEST_F(BridgeTest, RecordsKeepKeyOrderAndNonFiniteBecomesNull) {
   EXPECT_EQ(r.dump(), R"({"inf":null,"ninf":null,"half":2.5,"seven":7,"none":null})");
 }
 
+// Long lists are written as text without a tree: the text must be exactly what
+// the tree would have printed, whatever the values.
+TEST_F(BridgeTest, ListWrittenAsTextMatchesItsTree) {
+  const char* rows = R"SQL(
+    SELECT 1, 0.1, 'plain', NULL, 1 UNION ALL
+    SELECT -9007199254740993, 1e21, '引号"与\反斜杠' || char(10, 9, 1), 2.0, 0 UNION ALL
+    SELECT 0, -0.0, CAST(X'61FF62' AS TEXT), 1e999, 7 UNION ALL
+    SELECT 2, 5e-324, 'e' || char(0x301) || char(0x1F600), 123456789.125, 2
+  )SQL";
+  const Fields fields = {{"id", Col::Int}, {"qty", Col::Real}, {"name", Col::Text}, {"price", Col::OptReal},
+                         {"archived", Col::Bool}};
+  host_.db->with([&](Conn& c) {
+    const Result tree = c.records(rows, fields);
+    const Result text = c.records_text(rows, fields);
+    ASSERT_TRUE(tree.ok() && text.ok() && text.is_text());
+    EXPECT_EQ(text.text(), to_text(tree.value()));
+    const Result none = c.records_text("SELECT 1 WHERE 0", {{"id", Col::Int}});
+    EXPECT_EQ(none.text(), "[]");
+    // A value that cannot be read fails the whole list, as it fails the tree.
+    const Result bad = c.records_text("SELECT 1 UNION ALL SELECT NULL", {{"id", Col::Int}});
+    EXPECT_FALSE(bad.ok());
+  });
+}
+
 TEST_F(BridgeTest, AppVersion) { EXPECT_EQ(ok("get_app_version"), "0.7.3"); }
 
 TEST_F(BridgeTest, FailedCommandLeavesNothingBehind) {

@@ -55,12 +55,17 @@ Result HostTest::call(std::string_view name, const Json& args) { return reg_.dis
 Json HostTest::ok(std::string_view name, const Json& args) {
   Result r = call(name, args);
   EXPECT_TRUE(r.ok()) << name << " " << args.dump() << " answered the error: " << (r.ok() ? "" : r.error_text());
-  return r.ok() ? r.value() : Json();
+  if (!r.ok()) return Json();
+  if (!r.is_text()) return r.value();
+  // Long lists answer text: it must read back as JSON, as the callers will read it.
+  const Json value = Json::parse(r.text(), nullptr, false);
+  EXPECT_FALSE(value.is_discarded()) << name << " answered text that is not JSON";
+  return value;
 }
 
 std::string HostTest::err(std::string_view name, const Json& args) {
   Result r = call(name, args);
-  EXPECT_FALSE(r.ok()) << name << " " << args.dump() << " succeeded with " << (r.ok() ? r.value().dump() : "");
+  EXPECT_FALSE(r.ok()) << name << " " << args.dump() << " succeeded with " << (!r.ok() ? "" : r.is_text() ? r.text() : r.value().dump());
   return r.ok() ? std::string() : r.error_text();
 }
 

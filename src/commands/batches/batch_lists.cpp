@@ -47,7 +47,7 @@ Result summaries(Conn& c, const char* sql, bool first_only) {
   const Fields fields = {
       {"id", Col::Int},          {"supplier_id", Col::OptInt}, {"supplier_name", Col::OptText}, {"notes", Col::OptText},
       {"created_at", Col::Text}, {"total_tracking", Col::Int}, {"arrived_tracking", Col::Int}};
-  return first_only ? c.first_record(sql, fields) : c.records(sql, fields);
+  return first_only ? c.first_record(sql, fields) : c.records_text(sql, fields);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ void register_tracking_numbers(Registry& reg) {
 
   // The batch's numbers in the order they were added.
   reg.read("get_tracking_numbers", {arg::i64("batchId")}, [](Conn& c, const Args& a) -> Result {
-    return c.records(kGetTrackingNumbers,
+    return c.records_text(kGetTrackingNumbers,
                      {{"id", Col::Int},
                       {"batch_id", Col::Int},
                       {"number", Col::Text},

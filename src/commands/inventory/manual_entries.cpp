@@ -28,7 +28,7 @@ void register_manual_entries(Registry& reg) {
             });
   // Every entry with its product's current name, newest first.
   reg.read("get_manual_entries", {}, [](Conn& c, const Args&) -> Result {
-    return c.records(kGetManualEntries, {{"id", Col::Int},
+    return c.records_text(kGetManualEntries, {{"id", Col::Int},
                                          {"product_id", Col::Int},
                                          {"product_name", Col::Text},
                                          {"quantity", Col::Real},

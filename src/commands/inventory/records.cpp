@@ -46,7 +46,7 @@ void register_records(Registry& reg) {
   // Counted receipts (source: supplier name + order MMDD) and manual entries
   // ("手动入库"), newest first.
   reg.read("get_inbound_records", {}, [](Conn& c, const Args&) -> Result {
-    return c.records(kGetInboundRecords, {{"id", Col::Int},
+    return c.records_text(kGetInboundRecords, {{"id", Col::Int},
                                           {"date", Col::Text},
                                           {"product_name", Col::Text},
                                           {"qty", Col::Real},
@@ -56,7 +56,7 @@ void register_records(Registry& reg) {
   // Orders that left the draft stage, and archived drafts, newest first, with
   // product count, ordered value and "name：qty，…" summary.
   reg.read("get_purchase_records", {}, [](Conn& c, const Args&) -> Result {
-    return c.records(kGetPurchaseRecords, {{"id", Col::Int},
+    return c.records_text(kGetPurchaseRecords, {{"id", Col::Int},
                                            {"created_at", Col::Text},
                                            {"supplier_name", Col::OptText},
                                            {"product_count", Col::Int},

@@ -27,7 +27,7 @@ constexpr const char* kGetLastPurchasePrice = "SELECT purchase_price FROM produc
 void register_products(Registry& reg) {
   // Every product, in the database's byte order of names.
   reg.read("get_products", {}, [](Conn& c, const Args&) -> Result {
-    return c.records(kGetProducts, {{"id", Col::Int},
+    return c.records_text(kGetProducts, {{"id", Col::Int},
                                     {"name", Col::Text},
                                     {"barcode", Col::OptText},
                                     {"purchase_price", Col::OptReal},

@@ -62,7 +62,7 @@ Result update_sale_items(Conn& c, const Args& a) {
 void register_sales(Registry& reg) {
   // Every sale, newest first, with its total and "name：qty，…" summary.
   reg.read("get_sales", {}, [](Conn& c, const Args&) -> Result {
-    return c.records(kGetSales, {{"id", Col::Int},
+    return c.records_text(kGetSales, {{"id", Col::Int},
                                  {"customer_name", Col::OptText},
                                  {"notes", Col::OptText},
                                  {"created_at", Col::Text},
@@ -80,7 +80,7 @@ void register_sales(Registry& reg) {
             [](Conn& c, const Args& a) -> Result { return c.run(kDeleteSale, a.i64(0)); });
   // The sale's lines with each product's current name, in order of entry.
   reg.read("get_sale_items", {arg::i64("saleId")}, [](Conn& c, const Args& a) -> Result {
-    return c.records(kGetSaleItems, {{"id", Col::Int},
+    return c.records_text(kGetSaleItems, {{"id", Col::Int},
                                      {"sale_id", Col::Int},
                                      {"product_id", Col::Int},
                                      {"product_name", Col::Text},

@@ -23,7 +23,7 @@ constexpr const char* kDeleteSupplier = "DELETE FROM suppliers WHERE id=?1";
 void register_suppliers(Registry& reg) {
   // Every supplier by position, then id; rows without a position come first.
   reg.read("get_suppliers", {}, [](Conn& c, const Args&) -> Result {
-    return c.records(kGetSuppliers, {{"id", Col::Int},
+    return c.records_text(kGetSuppliers, {{"id", Col::Int},
                                      {"name", Col::Text},
                                      {"contact", Col::OptText},
                                      {"notes", Col::OptText},

@@ -1,0 +1,36 @@
+// JSON text written piece by piece, formatted exactly as to_text formats a
+// tree: for answers too long to build as a tree first.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "bridge/json.h"
+
+namespace vexa {
+
+class JsonTextWriter {
+ public:
+  JsonTextWriter() : out_(), ser_(nlohmann::detail::output_adapter<char, std::string>(out_), ' ', kReplace) {}
+  // The serializer writes into out_ by reference.
+  JsonTextWriter(const JsonTextWriter&) = delete;
+  JsonTextWriter& operator=(const JsonTextWriter&) = delete;
+
+  // Structural text: brackets, braces and commas.
+  void raw(std::string_view s) { out_.append(s); }
+  void value(const Json& v) { ser_.dump(v, false, false, 0); }
+  // `"key":`
+  void key(const char* k) {
+    value(Json(k));
+    out_ += ':';
+  }
+  // The text written so far; the writer is spent afterwards.
+  std::string take() { return std::move(out_); }
+
+ private:
+  static constexpr auto kReplace = Json::error_handler_t::replace;
+  std::string out_;
+  nlohmann::detail::serializer<Json> ser_;
+};
+
+}  // namespace vexa
