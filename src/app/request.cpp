@@ -1,7 +1,5 @@
 #include "app/request.h"
 
-#include <sstream>
-
 namespace vexa {
 
 Outcome<Request> parse_request(std::string_view text) {
@@ -15,21 +13,36 @@ Outcome<Request> parse_request(std::string_view text) {
   return Request{cmd->get<std::string>(), args == req.end() ? Json(nullptr) : *args};
 }
 
+namespace {
+
+// The value goes between these, spliced in as it is.
+constexpr std::string_view kOkOpen = "{\"ok\":";
+constexpr char kOkClose = '}';
+
+std::string error_answer(const Result& r) { return to_text(Json{{"error", r.error_text()}}); }
+
+}  // namespace
+
 void write_answer(std::ostream& out, const Result& r) {
   if (!r.ok()) {
-    out << to_text(Json{{"error", r.error_text()}});
+    out << error_answer(r);
     return;
   }
-  out << "{\"ok\":";
+  out << kOkOpen;
   if (r.is_text()) out << r.text();
   else out << to_text(r.value());
-  out << '}';
+  out << kOkClose;
 }
 
 std::string answer_text(const Result& r) {
-  std::ostringstream out;
-  write_answer(out, r);
-  return std::move(out).str();
+  if (!r.ok()) return error_answer(r);
+  std::string tree;
+  if (!r.is_text()) tree = to_text(r.value());
+  const std::string& value = r.is_text() ? r.text() : tree;
+  std::string answer;
+  answer.reserve(kOkOpen.size() + value.size() + 1);
+  answer.append(kOkOpen).append(value) += kOkClose;
+  return answer;
 }
 
 }  // namespace vexa

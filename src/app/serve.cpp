@@ -115,7 +115,9 @@ int run_serve(const Registry& reg, Host& host, int port, std::ostream& out) {
       r = reg.dispatch(host, call->cmd, call->args);
     }
     res.set_header("Cache-Control", "no-store");
-    res.set_content(answer_text(r), kJsonType);
+    // Moved in: set_content would copy a long list's answer once more.
+    res.body = answer_text(r);
+    res.set_header("Content-Type", kJsonType);
   });
 
   server.Get(".*", [](const httplib::Request& req, httplib::Response& res) {
