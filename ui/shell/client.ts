@@ -67,3 +67,8 @@ export async function call<K extends CommandName>(name: K, args?: CommandArgs<K>
   }
   return settle(answer) as CommandResult<K>;
 }
+
+/** Runs work whose failure stops it without a message (where the page names none). */
+export function quietly(work: Promise<unknown>): void {
+  work.catch(() => {});
+}

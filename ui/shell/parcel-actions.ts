@@ -1,8 +1,14 @@
-// Parcel actions of the receiving pages that are more than one host call:
-// finding the order of a scanned number, and "全部标为已到".
+// Parcel actions of the order pages that are more than one host call: an
+// order's parcels and lines together, finding the order of a scanned number,
+// and "全部标为已到".
 import type { RefObject } from 'react';
 import { call } from './client';
 import type { BatchSummary, TrackingNumber } from './commands';
+
+/** An order's tracking numbers and its goods lines, asked for side by side. */
+export function loadParcelsAndLines(batchId: number) {
+  return Promise.all([call('get_tracking_numbers', { batchId }), call('get_batch_inbound_items', { batchId })]);
+}
 
 /**
  * The order to switch to for a scanned number: none when the number is one

@@ -1,18 +1,14 @@
 // The right column of the inbound page: the add bar, then a card with the
 // goods table (ordered and received side by side), the balance figures, and
 // the actions. A saved order's table is read-only until "解锁编辑".
-import type { ReactNode } from 'react';
-import { Button, Card, Table, Tooltip, type TableColumnsType } from 'antd';
+import { Button, Card, Tooltip, type TableColumnsType } from 'antd';
 import { EditOutlined } from '@ant-design/icons';
-import { BinButton } from '../../shell/bin-button';
 import type { Product } from '../../shell/commands';
 import { GoodsAddBar } from '../../shell/goods-add-bar';
 import { GoodsBalance } from '../../shell/goods-balance';
-import { PriceInput, ProductPicker, QuantityInput, ReceiveInput, type ProductOption } from '../../shell/goods-cells';
-import { arrivedValue, price, rowShortfall, type ReceiptRow } from '../../shell/helpers';
-import '../../shell/order-pages.css';
-
-const small = (text: ReactNode) => <span style={{ fontSize: 13 }}>{text}</span>;
+import { ReceiveInput, type ProductOption } from '../../shell/goods-cells';
+import { binColumn, GoodsTable, orderedColumns, shortfallColumn } from '../../shell/goods-table';
+import { arrivedValue, type ReceiptRow } from '../../shell/helpers';
 
 export interface GoodsHandlers {
   onAdd: (product: Product) => void;
@@ -53,33 +49,12 @@ export function InboundGoods({
 }) {
   const canReceive = hasOrder && rows.some((r) => r.recv_qty !== 0);
   const columns: TableColumnsType<ReceiptRow> = [
-    {
-      title: '品名',
-      key: 'product',
-      width: 160,
-      render: (_, r) =>
-        locked ? (
-          small((r.product_id != null && productsById.get(r.product_id)?.name) || '')
-        ) : (
-          <ProductPicker options={options} value={r.product_id} placeholder="选择品名" onChange={(id) => on.onPick(r.key, id)} />
-        ),
-    },
-    {
-      title: '进货价',
-      key: 'price',
-      width: 90,
-      align: 'center',
-      render: (_, r) =>
-        locked ? price(r.purchase_price) : <PriceInput value={r.purchase_price} onChange={(v) => on.onEdit(r.key, { purchase_price: v })} />,
-    },
-    {
-      title: '采购数量',
-      key: 'ordered',
-      width: 68,
-      align: 'center',
-      render: (_, r) =>
-        locked ? (r.expected_qty ?? '') : <QuantityInput value={r.expected_qty} onChange={(v) => on.onEdit(r.key, { expected_qty: v })} />,
-    },
+    ...orderedColumns<ReceiptRow>({
+      options,
+      onPick: on.onPick,
+      onEdit: on.onEdit,
+      lockedNames: locked ? productsById : null,
+    }),
     {
       title: (
         <Button type="primary" size="small" disabled={!canReceive} loading={busy.receiving} onClick={on.onReceive}>
@@ -92,35 +67,22 @@ export function InboundGoods({
       render: (_, r) => <ReceiveInput value={r.recv_qty} onChange={(v) => on.onEdit(r.key, { recv_qty: v })} />,
     },
     { title: '已到', key: 'arrived', width: 52, align: 'center', render: (_, r) => (r.arrived_qty > 0 ? r.arrived_qty : '') },
-    { title: '差额', key: 'diff', width: 52, align: 'center', render: (_, r) => rowShortfall(r) },
-    {
-      title: locked ? (
+    shortfallColumn,
+    binColumn(
+      on.onDelete,
+      locked ? (
         <Tooltip title="解锁编辑">
           <Button type="text" size="small" aria-label="解锁编辑" icon={<EditOutlined />} onClick={on.onUnlock} />
         </Tooltip>
       ) : undefined,
-      key: 'bin',
-      width: 38,
-      align: 'center',
-      render: (_, r) => <BinButton onDelete={() => on.onDelete(r.key)} />,
-    },
+    ),
   ];
 
   return (
     <div className="goods-panel" style={{ paddingTop: 16 }}>
       <GoodsAddBar products={products} options={options} onAdd={on.onAdd} />
       <Card size="small" styles={{ body: { height, display: 'flex', flexDirection: 'column', padding: 8 } }}>
-        <div style={{ flex: 1, minHeight: 0, overflow: 'auto' }}>
-          <Table
-            className="goods-table"
-            rowKey="key"
-            size="small"
-            pagination={false}
-            sticky
-            dataSource={rows as ReceiptRow[]}
-            columns={columns}
-          />
-        </div>
+        <GoodsTable rows={rows} columns={columns} />
         <GoodsBalance rows={rows} value={arrivedValue(rows)} />
         <div className="goods-actions" style={{ justifyContent: 'space-between' }}>
           <span style={{ display: 'flex', gap: 8 }}>

@@ -3,13 +3,13 @@
 // the parcels' tracking numbers; the right column lists the goods, which
 // reach the host only by "开始运输", "直接入库" or the copy of a recent order.
 import { useEffect, useMemo, useRef, useState, type ClipboardEvent } from 'react';
-import { App, Button, Table, type InputRef, type TableColumnsType } from 'antd';
-import { BinButton } from '../../shell/bin-button';
-import { call } from '../../shell/client';
+import { App, Button, type InputRef, type TableColumnsType } from 'antd';
+import { call, quietly } from '../../shell/client';
 import type { BatchSummary, Product, RecentBatch, Supplier, TrackingNumber } from '../../shell/commands';
 import { GoodsAddBar } from '../../shell/goods-add-bar';
-import { chooseRowProduct, deleteGoodsRow, newRowKey, placeProduct, type RowsState } from '../../shell/goods-actions';
-import { PriceInput, ProductPicker, QuantityInput, productOptions } from '../../shell/goods-cells';
+import { chooseRowProduct, deleteGoodsRow, placeProduct, writeLines, type RowsState } from '../../shell/goods-actions';
+import { productOptions } from '../../shell/goods-cells';
+import { binColumn, GoodsTable, orderedColumns, small } from '../../shell/goods-table';
 import {
   addedNumbersText,
   money,
@@ -20,10 +20,10 @@ import {
   type OrderRow,
 } from '../../shell/helpers';
 import { PageColumns } from '../../shell/page-columns';
-import { ScanInput } from '../../shell/scan-input';
-import { StatusLine, type StatusResult } from '../../shell/status-line';
-import { TrackingDialog } from '../../shell/tracking-dialog';
-import { TrackingHead, TrackingList } from '../../shell/tracking-list';
+import { ParcelColumn } from '../../shell/parcel-column';
+import { loadParcelsAndLines } from '../../shell/parcel-actions';
+import { SCAN_STATUS, type StatusResult } from '../../shell/status-line';
+import { useBusyAction } from '../../shell/use-busy-action';
 import { useMirrorState } from '../../shell/use-mirror';
 import { useWindowHeight } from '../../shell/use-window-height';
 import '../../shell/order-pages.css';
@@ -43,9 +43,8 @@ export function PurchasePage() {
   const [statusResult, setStatusResult] = useState<StatusResult | null>(null);
   const [goodsRows, setGoodsRows, rowsMirror] = useMirrorState<OrderRow[]>([]);
   const [recentOrders, setRecentOrders] = useState<RecentBatch[]>([]);
-  const [trackingDialogOpen, setTrackingDialogOpen] = useState(false);
-  const [transportBusy, setTransportBusy] = useState(false);
-  const [directBusy, setDirectBusy] = useState(false);
+  const [transportBusy, whileTransport] = useBusyAction('操作失败');
+  const [directBusy, whileDirect] = useBusyAction('入库失败');
   const trackingInput = useRef<InputRef>(null);
 
   const rows: RowsState<OrderRow> = { set: setGoodsRows, mirror: rowsMirror };
@@ -64,10 +63,7 @@ export function PurchasePage() {
     setCurrentOrder(order);
     setStatusResult(null);
     setTrackingText('');
-    const [numbers, lines] = await Promise.all([
-      call('get_tracking_numbers', { batchId: order.id }),
-      call('get_batch_inbound_items', { batchId: order.id }),
-    ]);
+    const [numbers, lines] = await loadParcelsAndLines(order.id);
     setTrackingNumbers(numbers);
     setGoodsRows(orderRowsFromLines(lines));
     setTimeout(focusTracking, 100);
@@ -145,9 +141,9 @@ export function PurchasePage() {
       const existing = await call('add_tracking_numbers', { batchId: order.id, numbers: [number] });
       setTrackingText('');
       if (existing.length > 0) {
-        setStatusResult({ kind: 'warning', text: `单号已存在：${number}` });
+        setStatusResult(SCAN_STATUS.dupe(number, 0));
       } else {
-        setStatusResult({ kind: 'success', text: `已添加：${number}` });
+        setStatusResult(SCAN_STATUS.added(number, 0));
         await reloadTracking(order.id);
       }
     } catch {
@@ -189,24 +185,14 @@ export function PurchasePage() {
 
   const pickRowProduct = (key: string, productId: number | null) => {
     const product = products.find((p) => p.id === productId);
-    if (product) chooseRowProduct(rows, key, product, orderId()).catch(() => {});
+    if (product) quietly(chooseRowProduct(rows, key, product, orderId()));
   };
 
   const editRow = (key: string, change: Partial<OrderRow>) =>
     setGoodsRows((latest) => latest.map((r) => (r.key === key ? { ...r, ...change } : r)));
 
   const addProduct = (product: Product) => {
-    placeProduct(rows, product, orderId(), {
-      bump: (r) => ({ ...r, expected_qty: (r.expected_qty ?? 0) + 1 }),
-      fresh: (p, lastPrice) => ({
-        key: newRowKey(),
-        product_id: p.id,
-        barcode: p.barcode ?? '',
-        expected_qty: 1,
-        purchase_price: lastPrice,
-        expected_item_id: null,
-      }),
-    }).catch(() => {});
+    quietly(placeProduct(rows, product, orderId(), { bump: (r) => ({ ...r, expected_qty: (r.expected_qty ?? 0) + 1 }) }));
   };
 
   const copyRecent = async (recent: RecentBatch) => {
@@ -244,17 +230,6 @@ export function PurchasePage() {
     setSupplierText('');
   };
 
-  const writeLines = async (batchId: number, taken: readonly OrderRow[]) => {
-    for (const r of taken) {
-      await call('upsert_expected_item', {
-        batchId,
-        productId: r.product_id!,
-        expectedQty: r.expected_qty,
-        purchasePrice: r.purchase_price,
-      });
-    }
-  };
-
   const startTransport = async () => {
     const order = currentMirror.current;
     if (!order) return;
@@ -263,17 +238,12 @@ export function PurchasePage() {
       message.info('无采购数量，无法保存');
       return;
     }
-    setTransportBusy(true);
-    try {
+    await whileTransport(async () => {
       await writeLines(order.id, taken);
       await call('start_transport', { id: order.id });
       resetPage();
       message.success('已开始运输，请前往入库页收货');
-    } catch (error) {
-      message.error(`操作失败：${error}`);
-    } finally {
-      setTransportBusy(false);
-    }
+    });
   };
 
   const bookDirectly = async () => {
@@ -284,8 +254,7 @@ export function PurchasePage() {
       message.info('无采购数量，无法入库');
       return;
     }
-    setDirectBusy(true);
-    try {
+    await whileDirect(async () => {
       await writeLines(order.id, taken);
       for (const r of taken) {
         await call('add_manual_stock', {
@@ -298,58 +267,20 @@ export function PurchasePage() {
       await call('archive_batch', { id: order.id });
       resetPage();
       message.success('直接入库完成，货物已入库');
-    } catch (error) {
-      message.error(`入库失败：${error}`);
-    } finally {
-      setDirectBusy(false);
-    }
+    });
   };
 
   const columns: TableColumnsType<OrderRow> = [
-    {
-      title: '品名',
-      key: 'product',
-      width: 160,
-      render: (_, r) => (
-        <ProductPicker
-          options={options}
-          value={r.product_id}
-          placeholder="选择品名"
-          onChange={(id) => pickRowProduct(r.key, id)}
-        />
-      ),
-    },
-    {
-      title: '进货价',
-      key: 'price',
-      width: 90,
-      align: 'center',
-      render: (_, r) => <PriceInput value={r.purchase_price} onChange={(v) => editRow(r.key, { purchase_price: v })} />,
-    },
-    {
-      title: '采购数量',
-      key: 'qty',
-      width: 68,
-      align: 'center',
-      render: (_, r) => <QuantityInput value={r.expected_qty} onChange={(v) => editRow(r.key, { expected_qty: v })} />,
-    },
+    ...orderedColumns<OrderRow>({ options, onPick: pickRowProduct, onEdit: editRow }),
     {
       title: '小计',
       key: 'subtotal',
       width: 76,
       align: 'center',
-      render: (_, r) => (
-        <span style={{ fontSize: 13 }}>
-          {r.purchase_price == null || r.expected_qty == null ? '' : money(r.purchase_price * r.expected_qty)}
-        </span>
-      ),
+      render: (_, r) =>
+        small(r.purchase_price == null || r.expected_qty == null ? '' : money(r.purchase_price * r.expected_qty)),
     },
-    {
-      key: 'bin',
-      width: 38,
-      align: 'center',
-      render: (_, r) => <BinButton onDelete={() => void deleteGoodsRow(rows, r.key, orderId()).catch(() => {})} />,
-    },
+    binColumn((key) => quietly(deleteGoodsRow(rows, key, orderId()))),
   ];
 
   const hasOrder = currentOrder !== null;
@@ -371,39 +302,30 @@ export function PurchasePage() {
           <RecentOrders orders={recentOrders} onCopy={(o) => void copyRecent(o)} />
         </div>
 
-        <div style={{ height: windowHeight - 96, display: 'flex', flexDirection: 'column', gap: 8 }}>
-          <ScanInput
-            ref={trackingInput}
-            placeholder="输入快递单号"
-            value={trackingText}
-            onChange={setTrackingText}
-            onEnter={() => void addTracking()}
-            onPaste={(e) => void pasteTracking(e)}
-          />
-          <Button block disabled={!hasOrder || trackingText.trim() === ''} onClick={() => void addTracking()}>
-            添加
-          </Button>
-          <StatusLine result={statusResult} placeholder="单号输入结果" />
-          <div>
-            <TrackingHead title={`单号（${trackingNumbers.length}）`} onManage={() => setTrackingDialogOpen(true)} />
-            <TrackingList numbers={trackingNumbers} height={windowHeight - 265} />
-          </div>
-        </div>
+        <ParcelColumn
+          windowHeight={windowHeight}
+          inputRef={trackingInput}
+          placeholder="输入快递单号"
+          text={trackingText}
+          onText={setTrackingText}
+          onEnter={() => void addTracking()}
+          onPaste={(e) => void pasteTracking(e)}
+          buttons={
+            <Button block disabled={!hasOrder || trackingText.trim() === ''} onClick={() => void addTracking()}>
+              添加
+            </Button>
+          }
+          status={statusResult}
+          statusPlaceholder="单号输入结果"
+          count={String(trackingNumbers.length)}
+          numbers={trackingNumbers}
+          onRemove={(n) => void removeTracking(n)}
+        />
 
         <div className="goods-panel" style={{ paddingTop: 16 }}>
           <GoodsAddBar products={products} options={options} onAdd={addProduct} />
           <div style={{ height: windowHeight - 162, display: 'flex', flexDirection: 'column' }}>
-            <div style={{ flex: 1, minHeight: 0, overflow: 'auto' }}>
-              <Table
-                className="goods-table"
-                rowKey="key"
-                size="small"
-                pagination={false}
-                sticky
-                dataSource={goodsRows}
-                columns={columns}
-              />
-            </div>
+            <GoodsTable rows={goodsRows} columns={columns} />
             <div className="goods-footer">
               <span>
                 合计数量：<b>{totalQuantity(goodsRows)}</b>
@@ -421,14 +343,6 @@ export function PurchasePage() {
           </div>
         </div>
       </PageColumns>
-
-      <TrackingDialog
-        open={trackingDialogOpen}
-        title={`单号管理（${trackingNumbers.length}）`}
-        numbers={trackingNumbers}
-        onRemove={(n) => void removeTracking(n)}
-        onClose={() => setTrackingDialogOpen(false)}
-      />
     </div>
   );
 }

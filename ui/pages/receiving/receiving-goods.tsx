@@ -1,14 +1,12 @@
 // The right column of the receiving page: the current order's goods with
 // ordered, arrived and missing quantities and the quantity to receive now,
 // the balance figures, and "保存" with the unsaved mark.
-import { Button, Table, type TableColumnsType } from 'antd';
+import { Button, type TableColumnsType } from 'antd';
 import type { Product } from '../../shell/commands';
 import { GoodsBalance } from '../../shell/goods-balance';
 import { ReceiveInput } from '../../shell/goods-cells';
-import { orderedValue, price, rowShortfall, type ReceiptRow } from '../../shell/helpers';
-import '../../shell/order-pages.css';
-
-const small = (text: string | number) => <span style={{ fontSize: 13 }}>{text}</span>;
+import { GoodsTable, productName, shortfallColumn, small } from '../../shell/goods-table';
+import { orderedValue, price, type ReceiptRow } from '../../shell/helpers';
 
 export function ReceivingGoods({
   rows,
@@ -35,12 +33,12 @@ export function ReceivingGoods({
       title: '品名',
       key: 'name',
       width: 150,
-      render: (_, r) => small((r.product_id != null && products.get(r.product_id)?.name) || ''),
+      render: (_, r) => small(productName(products, r)),
     },
     { title: '进货价', key: 'price', width: 80, align: 'center', render: (_, r) => small(price(r.purchase_price)) },
     { title: '采购数量', key: 'ordered', width: 68, align: 'center', render: (_, r) => small(r.expected_qty ?? '') },
     { title: '已到', key: 'arrived', width: 52, align: 'center', render: (_, r) => small(r.arrived_qty) },
-    { title: '差额', key: 'diff', width: 52, align: 'center', render: (_, r) => rowShortfall(r) },
+    shortfallColumn,
     {
       title: '收货',
       key: 'receive',
@@ -53,17 +51,7 @@ export function ReceivingGoods({
   return (
     <div className="goods-panel">
       <div style={{ height, display: 'flex', flexDirection: 'column' }}>
-        <div style={{ flex: 1, minHeight: 0, overflow: 'auto' }}>
-          <Table
-            className="goods-table"
-            rowKey="key"
-            size="small"
-            pagination={false}
-            sticky
-            dataSource={rows as ReceiptRow[]}
-            columns={columns}
-          />
-        </div>
+        <GoodsTable rows={rows} columns={columns} />
         <GoodsBalance rows={rows} value={orderedValue(rows)} />
         <div className="goods-actions">
           {hasOrder && dirty && <span className="unsaved-mark">未保存</span>}
