@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/identity.h"
+#include "platform/os_error.h"
 #include "platform/paths.h"
 #include "store/indexes.h"
 #include "store/schema.h"
@@ -31,7 +32,7 @@ Setup run_setup(const DataDirRule& data_dir) {
 
   std::error_code ec;
   std::filesystem::create_directories(*dir, ec);
-  if (ec) return fail("failed to create app data dir", ec.message() + " (os error " + std::to_string(ec.value()) + ")");
+  if (ec) return fail("failed to create app data dir", platform::os_error_text(ec));
 
   auto conn = Conn::open((*dir / kDatabaseFileName).string());
   if (!conn.ok()) return fail("failed to open database", conn.error_text());

@@ -16,6 +16,8 @@ class JsonTextWriter {
   JsonTextWriter(const JsonTextWriter&) = delete;
   JsonTextWriter& operator=(const JsonTextWriter&) = delete;
 
+  // Room for `n` bytes up front: a long text then grows without copies.
+  void reserve(std::size_t n) { out_.reserve(n); }
   // Structural text: brackets, braces and commas.
   void raw(std::string_view s) { out_.append(s); }
   void value(const Json& v) { ser_.dump(v, false, false, 0); }

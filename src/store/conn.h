@@ -90,6 +90,18 @@ class Conn {
     return collect_text(*s, fields);
   }
 
+  // Runs `each(const Stmt&)` on every row; its first error, or the engine's, ends it.
+  template <class Each, class... P>
+  Outcome<bool> for_rows(std::string_view sql, Each each, const P&... params) {
+    auto s = prepare(sql, params...);
+    if (!s.ok()) return Outcome<bool>::error_of(s);
+    for (;;) {
+      auto more = s->step();
+      if (!more.ok() || !*more) return more;
+      if (auto r = each(*s); !r.ok()) return r;
+    }
+  }
+
   // The first row as a record, or null when there is none.
   template <class... P>
   Result first_record(std::string_view sql, Fields fields, const P&... params) {

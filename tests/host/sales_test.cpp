@@ -42,6 +42,46 @@ TEST_F(SalesTest, CreateKeepsPositiveLinesAndListsTotals) {
   EXPECT_EQ(lines(empty), Json::array());
 }
 
+// The list is evaluated in plain scans; it must answer exactly what the
+// grouped join below answers, text for text, on data that tests its corners:
+// sales of the same second, a sale without lines, the same product twice,
+// a line whose product is gone, quantities that print with an exponent.
+TEST_F(SalesTest, ListAnswersWhatTheGroupedJoinAnswers) {
+  constexpr const char* kGroupedJoin = R"SQL(
+SELECT s.id, s.customer_name, s.notes, s.created_at,
+       COALESCE(SUM(si.quantity * si.unit_price), 0) as total,
+       GROUP_CONCAT(p.name || '：' || printf('%g', si.quantity), '，') as item_summary
+FROM sales s
+LEFT JOIN sale_items si ON s.id = si.sale_id
+LEFT JOIN products p ON si.product_id = p.id
+GROUP BY s.id
+ORDER BY s.created_at DESC
+)SQL";
+  sql(R"SQL(
+    PRAGMA foreign_keys = OFF;
+    INSERT INTO products (id, name) VALUES (4, '梨"子\'), (5, 'x');
+    INSERT INTO sales (id, customer_name, notes, created_at) VALUES
+      (1, 'A', NULL, '2024-03-01 10:00:00'), (2, NULL, '备注', '2024-03-01 10:00:00'),
+      (3, 'C', '', '2024-02-29 23:59:59'), (4, 'D', NULL, '2024-03-01 10:00:00'),
+      (7, 'E', NULL, '2025-01-01 00:00:00'), (9, 'F', NULL, '2024-03-01 09:00');
+    INSERT INTO sale_items (sale_id, product_id, quantity, unit_price) VALUES
+      (1, 2, 3, 0.1), (1, 1, 2.5, 0.2), (1, 2, 1, 0.7), (1, 2, 3, 0.05),
+      (2, 99, 5, 1), (2, 3, 100000000, 1e-8), (2, 4, 1e-7, 3),
+      (4, 99, 1, 1),
+      (7, 5, 0.1, 0.1), (7, 5, 0.2, 0.1), (7, 5, 0.3, 0.1), (7, 1, 123456.5, 1),
+      (9, 3, 1, 0), (12, 1, 1, 1);
+    PRAGMA foreign_keys = ON;
+  )SQL");
+  const Json want = host_.db->with([&](Conn& c) {
+    return c.records(kGroupedJoin, {{"id", Col::Int}, {"customer_name", Col::OptText}, {"notes", Col::OptText},
+                                    {"created_at", Col::Text}, {"total_amount", Col::Real},
+                                    {"item_summary", Col::OptText}})
+        .value();
+  });
+  EXPECT_EQ(ok("get_sales").dump(), want.dump());
+  EXPECT_EQ(want.size(), 6u);
+}
+
 TEST_F(SalesTest, UpdateReplacesNoteAndLinesAndDeleteTakesThemAway) {
   const Json id = ok("create_sale", J(R"({"customerName": "C", "notes": "旧", "items": [
       {"product_id": 1, "quantity": 2, "unit_price": 10}]})"));

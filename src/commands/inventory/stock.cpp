@@ -91,18 +91,6 @@ constexpr MoveSource kMoveSources[] = {
     {kSaleMoves, stock::Kind::Sale, false},
 };
 
-// Runs `each` on every row of the statement; the first error ends it.
-template <class Each>
-Outcome<bool> for_rows(Conn& c, const char* sql, Each each) {
-  auto s = c.prepare(sql);
-  if (!s.ok()) return Outcome<bool>::error_of(s);
-  for (;;) {
-    auto more = s->step();
-    if (!more.ok() || !*more) return more;
-    if (auto r = each(*s); !r.ok()) return r;
-  }
-}
-
 // Result keys in order, each with the statement column it comes from.
 struct StockColumn {
   const char* key;
@@ -143,7 +131,7 @@ Outcome<Json> stock_row(const Stmt& s) {
 }
 
 Outcome<bool> collect(Conn& c, const MoveSource& src, stock::MovementLog& log) {
-  return for_rows(c, src.sql, [&](const Stmt& s) -> Outcome<bool> {
+  return c.for_rows(src.sql, [&](const Stmt& s) -> Outcome<bool> {
     auto product = s.read_i64(0);
     if (!product.ok()) return Outcome<bool>::error_of(product);
     auto time = s.read_text(1);
@@ -164,7 +152,7 @@ Outcome<bool> collect(Conn& c, const MoveSource& src, stock::MovementLog& log) {
 Result get_stock(Conn& c, const Args&) {
   Json rows = Json::array();
   stock::CostTable fallback;
-  auto read_rows = for_rows(c, kStockProducts, [&](const Stmt& s) -> Outcome<bool> {
+  auto read_rows = c.for_rows(kStockProducts, [&](const Stmt& s) -> Outcome<bool> {
     auto row = stock_row(s);
     if (!row.ok()) return Outcome<bool>::error_of(row);
     const Json& price = (*row)["purchase_price"];

@@ -1,22 +1,10 @@
-// Sales and their lines: list with totals, create, replace lines, delete, and
-// the lines of one sale.
-#include "commands/groups.h"
+// Sales and their lines: create, replace lines, delete, and the lines of one
+// sale. The list of all sales is in sales_list.cpp.
+#include "commands/sales/sales.h"
 
 namespace vexa {
 
 namespace {
-
-// The summary's quantities are formatted by SQLite's printf('%g').
-constexpr const char* kGetSales = R"SQL(
-SELECT s.id, s.customer_name, s.notes, s.created_at,
-       COALESCE(SUM(si.quantity * si.unit_price), 0) as total,
-       GROUP_CONCAT(p.name || '：' || printf('%g', si.quantity), '，') as item_summary
-FROM sales s
-LEFT JOIN sale_items si ON s.id = si.sale_id
-LEFT JOIN products p ON si.product_id = p.id
-GROUP BY s.id
-ORDER BY s.created_at DESC
-)SQL";
 
 constexpr const char* kInsertSale = "INSERT INTO sales (customer_name, notes) VALUES (?1, ?2)";
 constexpr const char* kInsertSaleLine =
@@ -60,15 +48,7 @@ Result update_sale_items(Conn& c, const Args& a) {
 }  // namespace
 
 void register_sales(Registry& reg) {
-  // Every sale, newest first, with its total and "name：qty，…" summary.
-  reg.read("get_sales", {}, [](Conn& c, const Args&) -> Result {
-    return c.records_text(kGetSales, {{"id", Col::Int},
-                                 {"customer_name", Col::OptText},
-                                 {"notes", Col::OptText},
-                                 {"created_at", Col::Text},
-                                 {"total_amount", Col::Real},
-                                 {"item_summary", Col::OptText}});
-  });
+  register_sales_list(reg);
   // A new sale with its lines of positive quantity; answers the sale's id.
   reg.write("create_sale", {arg::opt_str("customerName"), arg::opt_str("notes"), arg::sale_items("items")},
             create_sale);

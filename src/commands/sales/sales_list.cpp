@@ -1,0 +1,201 @@
+// get_sales: every sale, newest first, with its total and its summary
+// "name：qty，…". It answers what this grouped join answers:
+//
+//   SELECT s.id, s.customer_name, s.notes, s.created_at,
+//          COALESCE(SUM(si.quantity * si.unit_price), 0) as total,
+//          GROUP_CONCAT(p.name || '：' || printf('%g', si.quantity), '，') as item_summary
+//   FROM sales s
+//   LEFT JOIN sale_items si ON s.id = si.sale_id
+//   LEFT JOIN products p ON si.product_id = p.id
+//   GROUP BY s.id
+//   ORDER BY s.created_at DESC
+//
+// but in three plain scans: on years of sales the join spends most of its
+// time looking up a product and formatting a quantity for every line, and
+// sorting rows that already carry their summaries. Here the names are read
+// once, each distinct quantity is formatted once by SQLite's own printf, and
+// only the sales are sorted. The totals stay SQLite's own SUM, over the lines
+// in the order the join reads them (the index of a sale's lines).
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "bridge/json_text.h"
+#include "commands/sales/sales.h"
+
+namespace vexa {
+
+namespace {
+
+constexpr const char* kSaleHeads = "SELECT id, customer_name, notes, created_at FROM sales ORDER BY id";
+constexpr const char* kProductNames = "SELECT id, name FROM products";
+// A sale's lines in the order the join meets them, which is the order of their summary.
+constexpr const char* kSaleLines =
+    "SELECT sale_id, product_id, quantity FROM sale_items ORDER BY sale_id, product_id, quantity, unit_price, id";
+constexpr const char* kSaleTotals = "SELECT sale_id, SUM(quantity * unit_price) FROM sale_items GROUP BY sale_id";
+
+// Where a text sits in the block of all the list's texts; absent for null.
+struct TextRef {
+  std::size_t at = 0;
+  std::uint32_t size = 0;
+  bool present = false;
+};
+
+// All texts of the list in one block: a long history then costs a handful of
+// allocations rather than several for every sale.
+class Texts {
+ public:
+  TextRef add(std::string_view t) {
+    TextRef r{block_.size(), static_cast<std::uint32_t>(t.size()), true};
+    block_.append(t);
+    return r;
+  }
+  // A text read as the field says: null or text, else the reading's error.
+  Outcome<TextRef> add_field(const Stmt& s, int col, Col kind) {
+    auto v = read_field(s, col, kind);
+    if (!v.ok()) return Outcome<TextRef>::error_of(v);
+    return v->is_null() ? TextRef{} : add(v->get_ref<const std::string&>());
+  }
+  Json json(TextRef r) const { return r.present ? Json(std::string(block_, r.at, r.size)) : Json(nullptr); }
+  std::string_view view(TextRef r) const { return std::string_view(block_).substr(r.at, r.size); }
+  std::size_t size() const { return block_.size(); }
+
+ private:
+  std::string block_;
+};
+
+struct SaleRow {
+  std::int64_t id;
+  TextRef customer_name, notes, created_at, summary;
+  double total = 0;  // COALESCE(…, 0) read as a number
+};
+
+Outcome<bool> read_sales(Conn& c, std::vector<SaleRow>& sales, Texts& texts) {
+  return c.for_rows(kSaleHeads, [&](const Stmt& s) -> Outcome<bool> {
+    auto id = s.read_i64(0);
+    if (!id.ok()) return Outcome<bool>::error_of(id);
+    SaleRow row{*id};
+    const std::pair<TextRef*, Col> fields[] = {
+        {&row.customer_name, Col::OptText}, {&row.notes, Col::OptText}, {&row.created_at, Col::Text}};
+    int col = 1;
+    for (const auto& [ref, kind] : fields) {
+      auto t = texts.add_field(s, col++, kind);
+      if (!t.ok()) return Outcome<bool>::error_of(t);
+      *ref = *t;
+    }
+    sales.push_back(row);
+    return true;
+  });
+}
+
+// The sale of `id` among sales in ascending id order, or null.
+SaleRow* find_sale(std::vector<SaleRow>& sales, std::int64_t id) {
+  const auto it = std::lower_bound(sales.begin(), sales.end(), id, [](const SaleRow& r, std::int64_t v) { return r.id < v; });
+  return it != sales.end() && it->id == id ? &*it : nullptr;
+}
+
+Outcome<bool> add_totals(Conn& c, std::vector<SaleRow>& sales) {
+  return c.for_rows(kSaleTotals, [&](const Stmt& s) -> Outcome<bool> {
+    if (s.type(0) != SQLITE_INTEGER || s.is_null(1)) return true;
+    SaleRow* sale = find_sale(sales, s.i64(0));
+    if (sale == nullptr) return true;
+    auto total = s.read_f64(1);
+    if (!total.ok()) return Outcome<bool>::error_of(total);
+    sale->total = *total;
+    return true;
+  });
+}
+
+// The lines come sale by sale, so each summary is complete when the next sale's lines begin.
+Outcome<bool> add_summaries(Conn& c, std::vector<SaleRow>& sales, Texts& texts) {
+  std::unordered_map<std::int64_t, std::string> names;
+  auto named = c.for_rows(kProductNames, [&](const Stmt& s) -> Outcome<bool> {
+    if (!s.is_null(1)) names.emplace(s.i64(0), s.text(1) + "：");
+    return true;
+  });
+  if (!named.ok()) return named;
+
+  std::unordered_map<std::uint64_t, std::string> formatted;  // by the quantity's bits
+  SaleRow* sale = nullptr;
+  std::string summary;
+  auto finish = [&] {
+    if (sale != nullptr && !summary.empty()) sale->summary = texts.add(summary);
+    summary.clear();
+  };
+  auto read = c.for_rows(kSaleLines, [&](const Stmt& s) -> Outcome<bool> {
+    if (s.type(0) != SQLITE_INTEGER || s.type(1) != SQLITE_INTEGER) return true;
+    if (sale == nullptr || sale->id != s.i64(0)) {
+      finish();
+      sale = find_sale(sales, s.i64(0));
+    }
+    const auto name = names.find(s.i64(1));
+    if (sale == nullptr || name == names.end()) return true;  // no product: nothing for the summary
+    const double qty = s.f64(2);
+    std::uint64_t bits;
+    std::memcpy(&bits, &qty, sizeof bits);
+    auto [q, fresh] = formatted.try_emplace(bits);
+    if (fresh) {
+      char buf[64];
+      sqlite3_snprintf(sizeof buf, buf, "%g", qty);
+      q->second = buf;
+    }
+    if (!summary.empty()) summary += "，";
+    summary.append(name->second).append(q->second);
+    return true;
+  });
+  finish();
+  return read;
+}
+
+void write_sale(JsonTextWriter& out, const SaleRow& r, const Texts& texts) {
+  const std::pair<const char*, Json> fields[] = {
+      {"id", Json(r.id)},
+      {"customer_name", texts.json(r.customer_name)},
+      {"notes", texts.json(r.notes)},
+      {"created_at", texts.json(r.created_at)},
+      {"total_amount", Json(r.total)},
+      {"item_summary", texts.json(r.summary)},
+  };
+  out.raw("{");
+  for (const auto& [key, value] : fields) {
+    if (key != fields[0].first) out.raw(",");
+    out.key(key);
+    out.value(value);
+  }
+  out.raw("}");
+}
+
+Result get_sales(Conn& c, const Args&) {
+  std::vector<SaleRow> sales;
+  Texts texts;
+  if (auto r = read_sales(c, sales, texts); !r.ok()) return r.as_error();
+  if (auto r = add_totals(c, sales); !r.ok()) return r.as_error();
+  if (auto r = add_summaries(c, sales, texts); !r.ok()) return r.as_error();
+  // Newest first; sales of the same second stay in id order, as the join's sort leaves them.
+  std::stable_sort(sales.begin(), sales.end(), [&](const SaleRow& a, const SaleRow& b) {
+    return texts.view(a.created_at) > texts.view(b.created_at);
+  });
+  JsonTextWriter out;
+  // The texts, escaped at most a little, and about 120 bytes of keys and numbers a sale.
+  out.reserve(texts.size() + texts.size() / 8 + sales.size() * 128);
+  out.raw("[");
+  for (std::size_t i = 0; i < sales.size(); ++i) {
+    if (i > 0) out.raw(",");
+    write_sale(out, sales[i], texts);
+  }
+  out.raw("]");
+  return JsonText{out.take()};
+}
+
+}  // namespace
+
+void register_sales_list(Registry& reg) {
+  // Every sale, newest first, with its total and "name：qty，…" summary.
+  reg.read("get_sales", {}, get_sales);
+}
+
+}  // namespace vexa
