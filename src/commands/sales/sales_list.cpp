@@ -17,6 +17,7 @@
 // only the sales are sorted. The totals stay SQLite's own SUM, over the lines
 // in the order the join reads them (the index of a sale's lines).
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -40,17 +41,18 @@ constexpr const char* kSaleTotals = "SELECT sale_id, SUM(quantity * unit_price) 
 
 // Where a text sits in the block of all the list's texts; absent for null.
 struct TextRef {
-  std::size_t at = 0;
-  std::uint32_t size = 0;
-  bool present = false;
+  static constexpr std::uint32_t kNull = UINT32_MAX;
+  std::uint32_t at = 0;
+  std::uint32_t size = kNull;
 };
 
 // All texts of the list in one block: a long history then costs a handful of
-// allocations rather than several for every sale.
+// allocations rather than several for every sale, and half the memory.
 class Texts {
  public:
-  TextRef add(std::string_view t) {
-    TextRef r{block_.size(), static_cast<std::uint32_t>(t.size()), true};
+  Outcome<TextRef> add(std::string_view t) {
+    if (block_.size() + t.size() >= TextRef::kNull) return Outcome<TextRef>::error("the sales list is too long");
+    TextRef r{static_cast<std::uint32_t>(block_.size()), static_cast<std::uint32_t>(t.size())};
     block_.append(t);
     return r;
   }
@@ -60,7 +62,7 @@ class Texts {
     if (!v.ok()) return Outcome<TextRef>::error_of(v);
     return v->is_null() ? TextRef{} : add(v->get_ref<const std::string&>());
   }
-  Json json(TextRef r) const { return r.present ? Json(std::string(block_, r.at, r.size)) : Json(nullptr); }
+  Json json(TextRef r) const { return r.size == TextRef::kNull ? Json(nullptr) : Json(std::string(view(r))); }
   std::string_view view(TextRef r) const { return std::string_view(block_).substr(r.at, r.size); }
   std::size_t size() const { return block_.size(); }
 
@@ -122,14 +124,19 @@ Outcome<bool> add_summaries(Conn& c, std::vector<SaleRow>& sales, Texts& texts) 
   std::unordered_map<std::uint64_t, std::string> formatted;  // by the quantity's bits
   SaleRow* sale = nullptr;
   std::string summary;
-  auto finish = [&] {
-    if (sale != nullptr && !summary.empty()) sale->summary = texts.add(summary);
+  auto finish = [&]() -> Outcome<bool> {
+    if (sale != nullptr && !summary.empty()) {
+      auto kept = texts.add(summary);
+      if (!kept.ok()) return Outcome<bool>::error_of(kept);
+      sale->summary = *kept;
+    }
     summary.clear();
+    return true;
   };
   auto read = c.for_rows(kSaleLines, [&](const Stmt& s) -> Outcome<bool> {
     if (s.type(0) != SQLITE_INTEGER || s.type(1) != SQLITE_INTEGER) return true;
     if (sale == nullptr || sale->id != s.i64(0)) {
-      finish();
+      if (auto r = finish(); !r.ok()) return r;
       sale = find_sale(sales, s.i64(0));
     }
     const auto name = names.find(s.i64(1));
@@ -147,8 +154,8 @@ Outcome<bool> add_summaries(Conn& c, std::vector<SaleRow>& sales, Texts& texts) 
     summary.append(name->second).append(q->second);
     return true;
   });
-  finish();
-  return read;
+  if (!read.ok()) return read;
+  return finish();
 }
 
 void write_sale(JsonTextWriter& out, const SaleRow& r, const Texts& texts) {
