@@ -1,6 +1,13 @@
 import { describe, expect, it } from 'vitest';
 import type { InboundRecord, PurchaseRecord } from '../../shell/commands';
-import { filterOrderStates, type OrderState, searchInboundRecords, searchPurchaseRecords } from './record-search';
+import {
+  filterInboundTypes,
+  filterOrderStates,
+  inboundRowKey,
+  type OrderState,
+  searchInboundRecords,
+  searchPurchaseRecords,
+} from './record-search';
 
 const order = (id: number, supplier_name: string | null, item_summary: string | null, archived: boolean) =>
   ({ id, created_at: '2024-03-15 10:22:01', supplier_name, product_count: 1, total_value: 0, archived, item_summary }) as PurchaseRecord;
@@ -27,7 +34,7 @@ describe('searchPurchaseRecords with the state filter', () => {
   });
 });
 
-describe('searchInboundRecords', () => {
+describe('searchInboundRecords with the type filter', () => {
   const booking = (id: number, product_name: string, source: string): InboundRecord => ({
     id,
     date: '2024-03-15 10:22:01',
@@ -38,13 +45,23 @@ describe('searchInboundRecords', () => {
   });
   const bookings = [booking(1, 'Pear', '华强0315'), booking(2, '苹果', '手动入库'), booking(3, '梨', '0316')];
 
-  it.each([
-    ['', [1, 2, 3]],
-    ['PEAR', [1]],
-    ['手动', [2]],
-    ['031', [1, 3]],
-    ['0315 ', []],
-  ])('%j → %j', (search, ids) => {
-    expect(searchInboundRecords(bookings, search).map((r) => r.id)).toEqual(ids);
+  it.each<[string, InboundRecord['source_type'][] | null, number[]]>([
+    ['', null, [1, 2, 3]],
+    ['PEAR', null, [1]],
+    ['手动', null, [2]],
+    ['031', null, [1, 3]],
+    ['0315 ', null, []],
+    ['', [], [1, 2, 3]],
+    ['', ['manual'], [2]],
+    ['031', ['batch'], [1, 3]],
+    ['梨', ['manual'], []],
+    ['', ['batch', 'manual'], [1, 2, 3]],
+  ])('search %j, types %j → %j', (search, types, ids) => {
+    expect(filterInboundTypes(searchInboundRecords(bookings, search), types).map((r) => r.id)).toEqual(ids);
+  });
+
+  it('gives a received row and a manual entry with the same id different keys', () => {
+    const rows = [booking(1, 'a', '0315'), booking(1, 'b', '手动入库'), booking(2, 'c', '0316'), booking(2, 'd', '手动入库')];
+    expect(new Set(rows.map(inboundRowKey)).size).toBe(rows.length);
   });
 });

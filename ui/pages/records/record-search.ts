@@ -17,6 +17,24 @@ export function searchInboundRecords(records: readonly InboundRecord[], search: 
   return search === '' ? records : records.filter((r) => contains(search, r.product_name, r.source));
 }
 
+/** The bookings of one of the ticked types ("订单到货", "手动入库"); nothing ticked keeps them all. */
+export function filterInboundTypes(
+  records: readonly InboundRecord[],
+  types: readonly InboundRecord['source_type'][] | null,
+): readonly InboundRecord[] {
+  if (!types || types.length === 0) return records;
+  return records.filter((r) => types.includes(r.source_type));
+}
+
+/**
+ * A booking's row key. A received row and a manual entry may share an id;
+ * the type is folded into a number rather than a text, as the virtual table
+ * looks the key of every row up again on each pass over the list.
+ */
+export function inboundRowKey(r: InboundRecord): number {
+  return r.id * 2 + (r.source_type === 'manual' ? 1 : 0);
+}
+
 /** The "状态" filter's entries: "进行中" (not archived) and "已归档" (archived). */
 export type OrderState = 'active' | 'archived';
 

@@ -1,9 +1,9 @@
-// A records list that a tab loads when it is first shown, with its loading
-// flag. A failing load shows nothing: the indicator goes off and the list is
-// empty.
+// A records list that a tab loads when it is first shown (asked for while
+// the tab is first built), with its loading flag. A failing load shows
+// nothing: the indicator goes off and the list is empty.
 import { useCallback, useEffect, useState } from 'react';
-import { call } from '../../shell/client';
 import type { InboundRecord, PurchaseRecord } from '../../shell/commands';
+import { useEarlyCall } from '../../shell/use-early-call';
 
 interface RecordLists {
   get_purchase_records: PurchaseRecord;
@@ -13,16 +13,17 @@ interface RecordLists {
 export function useRecordList<K extends keyof RecordLists>(name: K) {
   const [rows, setRows] = useState<RecordLists[K][]>([]);
   const [loading, setLoading] = useState(true);
+  const fetchList = useEarlyCall<keyof RecordLists>(name);
 
   const reload = useCallback(async () => {
     setLoading(true);
     try {
-      setRows((await call<keyof RecordLists>(name)) as RecordLists[K][]);
+      setRows((await fetchList()) as RecordLists[K][]);
     } catch {
       setRows([]);
     }
     setLoading(false);
-  }, [name]);
+  }, [fetchList]);
 
   useEffect(() => {
     void reload();

@@ -4,8 +4,8 @@
 // shown lines with the fields the user picks.
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { App } from 'antd';
-import { call } from '../../shell/client';
 import type { StockRow } from '../../shell/commands';
+import { useEarlyCall } from '../../shell/use-early-call';
 import { ExportDialog } from './export-dialog';
 import { DEFAULT_EXPORT_KEYS, type ExportKey, exportFileName, exportTable, printWidths } from './export-fields';
 import { FiguresRow } from './figures-row';
@@ -25,17 +25,19 @@ export function StockPage() {
   const [exportOpen, setExportOpen] = useState(false);
   const [exportKeys, setExportKeys] = useState<ExportKey[]>([...DEFAULT_EXPORT_KEYS]);
 
+  const fetchStock = useEarlyCall('get_stock');
+
   const load = useCallback(async () => {
     setLoading(true);
     let rows: StockRow[];
     try {
-      rows = await call('get_stock');
+      rows = await fetchStock();
     } catch {
       return; // the indicator stays on and the table keeps what it showed
     }
     setLines(sortStockLines(rows));
     setLoading(false);
-  }, []);
+  }, [fetchStock]);
 
   useEffect(() => {
     void load();

@@ -1,6 +1,7 @@
 // The stock table: one row per shown line, every row present (a virtual
 // body, as a large shop has thousands of products), coloured by stock state.
 // Name and stock sort on a click, cycling up, down and back to load order.
+import { useMemo } from 'react';
 import { Table, type TableColumnsType } from 'antd';
 import type { StockRow } from '../../shell/commands';
 import { money, price, round1 } from '../../shell/helpers';
@@ -70,17 +71,20 @@ export function StockTable({
   onEdit: (line: StockRow) => void;
 }) {
   const height = useWindowHeight();
+  // Kept across renders, so typing a search does not make the table take its columns apart again.
+  const tableColumns = useMemo(() => columns(onEdit), [onEdit]);
+  const scroll = useMemo(() => ({ x: TABLE_WIDTH, y: Math.max(height - 270, 100) }), [height]);
   return (
     <Table<StockRow>
       className="stock-table"
       virtual
       rowKey="product_id"
       dataSource={lines}
-      columns={columns(onEdit)}
+      columns={tableColumns}
       loading={loading}
       pagination={false}
       rowClassName={stockRowClass}
-      scroll={{ x: TABLE_WIDTH, y: Math.max(height - 270, 100) }}
+      scroll={scroll}
     />
   );
 }
