@@ -74,6 +74,33 @@ export async function screenshot(target, name) {
   await target.screenshot({ path: path.join(ARTIFACTS, `${name}.png`) });
 }
 
+/**
+ * Runs the action and answers the texts of the first `count` toasts it shows,
+ * in order. The toasts already showing are marked first, so one that an
+ * earlier action left fading (perhaps with the same text) is not taken for the
+ * action's own, and the test goes on only once the action has got that far.
+ */
+export async function toastsOf(page, action, count) {
+  await page.evaluate(() => {
+    for (const n of document.querySelectorAll('.ant-message-notice')) n.dataset.seen = '1';
+  });
+  await action();
+  const fresh = page.locator('.ant-message-notice:not([data-seen])');
+  await fresh.nth(count - 1).waitFor();
+  return (await fresh.allTextContents()).slice(0, count);
+}
+
+/** Runs the action and answers the text of the toast it shows (not of one shown before). */
+export async function toastOf(page, action) {
+  const [text] = await toastsOf(page, action, 1);
+  return text;
+}
+
+/** Waits until the element has the focus. */
+export async function focused(locator) {
+  await locator.page().waitForFunction((el) => el === document.activeElement, await locator.elementHandle());
+}
+
 /** Today's local date as "YYYY-MM-DD", as the host and the page see it. */
 export function localDate(now = new Date()) {
   const two = (n) => String(n).padStart(2, '0');

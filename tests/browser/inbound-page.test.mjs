@@ -5,7 +5,7 @@
 // and archiving by hand with and without "一键到齐并归档".
 import assert from 'node:assert/strict';
 import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
-import { launchChromium, localDate, newPage, screenshot, startHost } from './harness.mjs';
+import { focused, launchChromium, localDate, newPage, screenshot, startHost, toastOf, toastsOf } from './harness.mjs';
 
 const monthDay = localDate().slice(5).replace('-', '');
 
@@ -68,6 +68,16 @@ async function currentOrderIs(id) {
   await page.locator('.inbound-page .order-list .row-selected').getByText(String(id), { exact: true }).waitFor();
 }
 
+/**
+ * Waits until the page has finished opening an order: it moves the focus to the
+ * scan input a moment after the goods are shown, and text typed elsewhere
+ * before that could land there.
+ */
+async function opened(id) {
+  await currentOrderIs(id);
+  await focused(scanBox());
+}
+
 async function scan(number) {
   await scanBox().fill(number);
   await scanBox().press('Enter');
@@ -80,12 +90,13 @@ async function paste(target, text) {
   await page.keyboard.press('Control+V');
 }
 
-async function statusIs(kind, text) {
-  await page.locator(`.inbound-page .status-line .status-${kind}`).getByText(text, { exact: true }).waitFor();
+/** Waits for the saved mark beside "保存" to read `text` ("已保存" or "未保存"). */
+async function savedMark(text) {
+  await page.locator('.inbound-page .goods-actions').getByText(text, { exact: true }).waitFor();
 }
 
-async function toast(text) {
-  await page.locator('.ant-message-notice').getByText(text, { exact: true }).waitFor();
+async function statusIs(kind, text) {
+  await page.locator(`.inbound-page .status-line .status-${kind}`).getByText(text, { exact: true }).waitFor();
 }
 
 /** The goods table as [name, price, ordered, receive, arrived, difference]; inputs give their value. */
@@ -209,20 +220,18 @@ describe('goods', () => {
     const { supplier, cola, sprite } = await catalogue();
     const order = await draftOrder(supplier, [], [[cola, 2, null]]);
     await showInbound();
-    await currentOrderIs(order);
-    await page.getByText('已保存', { exact: true }).waitFor();
+    await opened(order);
+    await savedMark('已保存');
 
     const priceBox = goodsRows().first().locator('input').nth(1);
     await priceBox.fill('0');
     await priceBox.press('Tab');
-    await page.getByText('未保存', { exact: true }).waitFor();
-    await button('保存').click();
-    await toast('数据不全，请修改后保存');
+    await savedMark('未保存');
+    assert.equal(await toastOf(page, () => button('保存').click()), '数据不全，请修改后保存');
 
     await priceBox.fill('2.5');
     await priceBox.press('Tab');
-    await button('保存').click();
-    await toast('已保存');
+    assert.equal(await toastOf(page, () => button('保存').click()), '已保存');
     await goodsAre([['可乐', '¥2.5', '2', '', '', '2']]);
     assert.equal(await editable(), 1); // only the "收货" input is left
     assert.deepEqual(
@@ -241,7 +250,7 @@ describe('goods', () => {
       ['可乐', '2.5', '2.0', '1.0', '', '2'],
       ['雪碧', '', '1.0', '', '', '1'],
     ]);
-    await page.getByText('未保存', { exact: true }).waitFor();
+    await savedMark('未保存');
 
     // Saving with a "收货" quantity asks to receive first.
     for (const [input, value] of [
@@ -254,8 +263,11 @@ describe('goods', () => {
     await button('保存').click();
     const ask = page.locator('.ant-modal').filter({ hasText: '收货列有未确认数据' });
     await ask.getByText('收货列有非零数据尚未确认收货，是否先确认收货再保存采购数量？').waitFor();
-    await ask.getByRole('button', { name: '确认收货并保存' }).click();
-    await toast('已保存');
+    // Receiving is confirmed first, with its own toast; the save's follows.
+    assert.deepEqual(
+      await toastsOf(page, () => ask.getByRole('button', { name: '确认收货并保存' }).click(), 2),
+      ['收货已确认', '已保存'],
+    );
     assert.deepEqual(await arrived(order), [[cola, 1], [sprite, 3]]);
     assert.deepEqual(
       (await host.call('get_batch_inbound_items', { batchId: order })).map((l) => [l.expected_qty, l.purchase_price]),
@@ -275,8 +287,7 @@ describe('goods', () => {
       ['可乐', '2', '3.0', '', '', '3'],
       ['雪碧', '4', '2.0', '', '5', '-3'],
     ]);
-    await button('一键全收').click();
-    await toast('一键全收完成');
+    assert.equal(await toastOf(page, () => button('一键全收').click()), '一键全收完成');
     await goodsAre([
       ['可乐', '2', '3.0', '', '3', '0'],
       ['雪碧', '4', '2.0', '', '2', '0'],
@@ -298,8 +309,7 @@ describe('archiving', () => {
       .evaluateAll((rows) => rows.map((r) => r.querySelector('.ant-table-cell').textContent));
     assert.deepEqual(ids, [String(open), String(done)]);
 
-    await button('归档').click();
-    await toast('已归档');
+    assert.equal(await toastOf(page, () => button('归档').click()), '已归档');
     await currentOrderIs(open);
     assert.deepEqual((await host.call('get_batches')).map((o) => o.id), [open]);
   });
@@ -317,8 +327,7 @@ describe('archiving', () => {
     const dialog = page.locator('.ant-modal').filter({ hasText: '单号、货物未到齐' });
     await dialog.getByText('单号或货物尚未全部到达，是否一键到齐并归档？').waitFor();
     await screenshot(page, 'inbound-page-incomplete-archive');
-    await dialog.getByRole('button', { name: '一键到齐并归档' }).click();
-    await toast('已归档');
+    assert.equal(await toastOf(page, () => dialog.getByRole('button', { name: '一键到齐并归档' }).click()), '已归档');
     assert.deepEqual(await host.call('get_batches'), []);
     assert.deepEqual(await statuses(order), [['S-1', 'arrived'], ['S-2', 'arrived']]);
     assert.deepEqual(await arrived(order), [[cola, 3], [sprite, 2]]);

@@ -3,7 +3,7 @@
 // goods scanned and chosen, recent orders copied, and "直接入库".
 import assert from 'node:assert/strict';
 import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
-import { launchChromium, localDate, newPage, screenshot, startHost } from './harness.mjs';
+import { focused, launchChromium, localDate, newPage, screenshot, startHost, toastOf } from './harness.mjs';
 
 const monthDay = localDate().slice(5).replace('-', '');
 
@@ -51,6 +51,16 @@ async function currentOrderIs(label) {
   await page.locator('.order-card').getByText(label, { exact: true }).waitFor();
 }
 
+/**
+ * Waits until the page has finished opening an order: it moves the focus to the
+ * tracking number input a moment after the goods are shown, and text typed
+ * elsewhere before that could land there.
+ */
+async function opened(label) {
+  await currentOrderIs(label);
+  await focused(trackingBox());
+}
+
 /** Pastes text into the focused element through the real clipboard (a trusted paste event). */
 async function paste(target, text) {
   await page.evaluate((t) => navigator.clipboard.writeText(t), text);
@@ -94,10 +104,6 @@ async function goodsAre(expected) {
   assert.deepEqual(seen, expected);
 }
 
-async function toast(text) {
-  await page.locator('.ant-message-notice').getByText(text, { exact: true }).waitFor();
-}
-
 describe('a draft order', () => {
   test('goes from supplier and parcels to scanned goods and into transport', async () => {
     await host.call('create_supplier', { name: '华强' });
@@ -109,7 +115,7 @@ describe('a draft order', () => {
     // Enter on the exact name chooses the supplier and makes the draft.
     await typeSupplier('华强');
     await supplierBox().press('Enter');
-    await currentOrderIs(`华强${monthDay}`);
+    await opened(`华强${monthDay}`);
     const draft = await host.call('get_draft_batch');
     assert.equal(draft.supplier_name, '华强');
 
@@ -133,8 +139,7 @@ describe('a draft order', () => {
     await page.getByText('合计数量：3', { exact: true }).waitFor();
     await screenshot(page, 'purchase-page-draft');
 
-    await button('开始运输').click();
-    await toast('已开始运输，请前往入库页收货');
+    assert.equal(await toastOf(page, () => button('开始运输').click()), '已开始运输，请前往入库页收货');
     await page.getByText('点击「新增订单」开始采购').waitFor();
     assert.equal(await supplierBox().inputValue(), '');
     assert.equal(await goodsRows().count(), 0);
@@ -161,7 +166,7 @@ describe('a draft order', () => {
     await page.getByText('↵ 回车新增').waitFor();
     await noteBox().fill(' 周三送货 ');
     await noteBox().press('Enter');
-    await currentOrderIs(`ACME${monthDay}`);
+    await opened(`ACME${monthDay}`);
     const suppliers = await host.call('get_suppliers');
     assert.deepEqual(
       suppliers.map((s) => [s.name, s.notes]),
@@ -189,7 +194,7 @@ describe('tracking numbers', () => {
     await showPurchase();
     await typeSupplier('华强');
     await supplierBox().press('Enter');
-    await currentOrderIs(`华强${monthDay}`);
+    await opened(`华强${monthDay}`);
 
     await paste(trackingBox(), ' SF 9/9 \n');
     assert.equal(await trackingBox().inputValue(), 'SF99');
@@ -225,10 +230,10 @@ describe('goods', () => {
     const draftId = await host.call('create_batch', { supplierId: supplier });
     await host.call('upsert_expected_item', { batchId: draftId, productId: cola, expectedQty: 4, purchasePrice: 2 });
     await showPurchase();
+    await opened(`华强${monthDay}`);
     await goodsAre([['可乐', '2', '4.0', '¥8.00']]);
 
-    await scan('999');
-    await toast('未找到条形码：999');
+    assert.equal(await toastOf(page, () => scan('999')), '未找到条形码：999');
     assert.equal(await barcodeBox().inputValue(), '');
     await goodsAre([['可乐', '2', '4.0', '¥8.00']]);
 
@@ -252,12 +257,12 @@ describe('goods', () => {
 
     await typeSupplier('华强');
     await supplierBox().press('Enter');
+    await opened(`华强${monthDay}`);
     await page.locator('.recent-order').getByText('可乐×2，绿茶×5').waitFor();
 
     await scan('6901'); // an unsaved row: 可乐 1 at the last price 2.2
     await goodsAre([['可乐', '2.2', '1.0', '¥2.20']]);
-    await page.locator('.recent-order').click();
-    await toast('已添加货物内容');
+    assert.equal(await toastOf(page, () => page.locator('.recent-order').click()), '已添加货物内容');
     await goodsAre([
       ['可乐', '2.2', '3.0', '¥6.60'],
       ['绿茶', '3.8', '5.0', '¥19.00'],
@@ -270,7 +275,7 @@ describe('goods', () => {
     await host.call('create_product', { name: '雪碧', barcode: '6902', purchasePrice: 3 });
     const draftId = await host.call('create_batch', { supplierId: supplier });
     await showPurchase();
-    await currentOrderIs(`华强${monthDay}`);
+    await opened(`华强${monthDay}`);
 
     await scan('6901');
     await scan('6902');
@@ -286,8 +291,7 @@ describe('goods', () => {
       ['雪碧', '3', '', ''],
     ]);
 
-    await button('直接入库').click();
-    await toast('直接入库完成，货物已入库');
+    assert.equal(await toastOf(page, () => button('直接入库').click()), '直接入库完成，货物已入库');
     await page.getByText('点击「新增订单」开始采购').waitFor();
     assert.deepEqual(
       (await host.call('get_manual_entries')).map((e) => [e.product_id, e.quantity, e.purchase_price, e.notes]),

@@ -4,7 +4,7 @@
 // automatic archive, the unsaved-switch question and the order dialog.
 import assert from 'node:assert/strict';
 import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
-import { launchChromium, newPage, screenshot, startHost } from './harness.mjs';
+import { focused, launchChromium, newPage, screenshot, startHost, toastOf } from './harness.mjs';
 
 let browser;
 let page;
@@ -60,6 +60,16 @@ async function currentOrderIs(id) {
   await page.locator('.receiving-page .order-list .row-selected').getByText(String(id), { exact: true }).waitFor();
 }
 
+/**
+ * Waits until the page has finished opening an order: it moves the focus to the
+ * scan input a moment after the goods are shown, and a quantity typed before
+ * that could land there.
+ */
+async function opened(id) {
+  await currentOrderIs(id);
+  await focused(scanBox());
+}
+
 async function scan(number) {
   await scanBox().fill(number);
   await scanBox().press('Enter');
@@ -67,10 +77,6 @@ async function scan(number) {
 
 async function statusIs(kind, text) {
   await page.locator(`.receiving-page .status-line .status-${kind}`).getByText(text, { exact: true }).waitFor();
-}
-
-async function toast(text) {
-  await page.locator('.ant-message-notice').getByText(text, { exact: true }).waitFor();
 }
 
 /** The goods table as [name, price, ordered, arrived, difference, receive]. */
@@ -109,7 +115,7 @@ describe('scanning parcels', () => {
     ]);
     const b = await orderInTransit(supplier, ['B-1'], [[cola, 1, 2]]);
     await showReceiving();
-    await currentOrderIs(b); // incomplete orders first, newest first
+    await opened(b); // incomplete orders first, newest first
 
     // Unsaved quantities on B do not stop the switch by scanning.
     await receive(0, '5');
@@ -126,6 +132,10 @@ describe('scanning parcels', () => {
 
     // The last parcel by its toggle: still the missing quantities, not a parcel's contents.
     await receive(1, '1');
+    await goodsAre([
+      ['可乐', '¥2', '3', '0', '3', '3.0'],
+      ['雪碧', '¥3.5', '2', '0', '2', '1.0'],
+    ]);
     await page.locator('.receiving-page .tracking-list .ant-table-row').first().getByRole('button').click();
     await page.getByText('单号（2/2）', { exact: true }).waitFor();
     await goodsAre([
@@ -135,8 +145,7 @@ describe('scanning parcels', () => {
     await page.getByText('进货总价：¥13.00', { exact: true }).waitFor();
     await screenshot(page, 'receiving-page-prefilled');
 
-    await button('保存').click();
-    await toast('全部到齐，已自动归档');
+    assert.equal(await toastOf(page, () => button('保存').click()), '全部到齐，已自动归档');
     await currentOrderIs(b);
     assert.deepEqual((await host.call('get_inbound_batches')).map((o) => o.id), [b]);
     assert.deepEqual(
@@ -160,17 +169,22 @@ describe('scanning parcels', () => {
     await currentOrderIs(order);
 
     const question = () => page.locator('.ant-modal-confirm').filter({ hasText: '未匹配到单号，是否添加？' });
+    // The next question may open only once this one is gone: a closing one still holds its buttons.
+    const answer = async (name) => {
+      await question().getByRole('button', { name }).click();
+      await question().waitFor({ state: 'detached' });
+    };
     // "否" keeps the text.
     await scan('N-1');
-    await question().getByRole('button', { name: '否' }).click();
+    await answer('否');
     assert.equal(await scanBox().inputValue(), 'N-1');
     // A draft's number exists already: nothing is added.
     await scan('D-1');
-    await question().getByRole('button', { name: '是' }).click();
+    await answer('是');
     await statusIs('warning', '单号已存在：D-1');
 
     await scan('N-1');
-    await question().getByRole('button', { name: '是' }).click();
+    await answer('是');
     await statusIs('success', '已添加：N-1');
     await page.getByText('单号（0/1）', { exact: true }).waitFor();
 
@@ -206,12 +220,11 @@ describe('saving', () => {
       [sprite, 1, 1],
     ]);
     await showReceiving();
-    await currentOrderIs(order);
+    await opened(order);
 
     await receive(0, '3');
     await receive(1, '1');
-    await button('保存').click();
-    await toast('已保存');
+    assert.equal(await toastOf(page, () => button('保存').click()), '已保存');
     await goodsAre([
       ['可乐', '¥1', '2', '3', '-1', ''],
       ['雪碧', '¥1', '1', '1', '0', ''],
@@ -220,8 +233,7 @@ describe('saving', () => {
     assert.equal(await button('保存').isDisabled(), true);
 
     await receive(0, '-1');
-    await button('保存').click();
-    await toast('全部到齐，已自动归档');
+    assert.equal(await toastOf(page, () => button('保存').click()), '全部到齐，已自动归档');
     assert.deepEqual(await host.call('get_inbound_batches'), []);
     await goodsAre([]);
   });
@@ -233,7 +245,7 @@ describe('switching orders', () => {
     const older = await orderInTransit(supplier, ['O-1'], [[cola, 1, 1]]);
     const newer = await orderInTransit(supplier, ['N-1'], [[cola, 4, 1]]);
     await showReceiving();
-    await currentOrderIs(newer);
+    await opened(newer);
 
     await receive(0, '2');
     const row = (id) => orderRows().filter({ has: page.getByText(String(id), { exact: true }) });

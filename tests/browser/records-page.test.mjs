@@ -3,7 +3,7 @@
 // receiving, and correcting an order's goods in the edit dialog.
 import assert from 'node:assert/strict';
 import { after, afterEach, before, beforeEach, describe, it } from 'node:test';
-import { launchChromium, localDate, newPage, screenshot, startHost } from './harness.mjs';
+import { launchChromium, localDate, newPage, screenshot, startHost, toastOf } from './harness.mjs';
 
 // Every order is created today, so its label is the supplier and today's MMDD.
 const mmdd = localDate().slice(5).replace('-', '');
@@ -81,7 +81,6 @@ describe('records page', () => {
   }
 
   const orderRow = (label) => page.locator(`${PURCHASE} .ant-table-row`).filter({ hasText: label });
-  const toast = (text) => page.locator('.ant-message').getByText(text, { exact: true });
 
   /** The rows of a table as their cells' texts; the purchase table's expand column left out. */
   const table = (which) =>
@@ -173,8 +172,7 @@ describe('records page', () => {
     const popover = page.locator('.ant-popover:visible');
     await popover.getByText('恢复该订单？').waitFor();
     await popover.getByText('将在入库页重新显示此订单').waitFor();
-    await popover.getByRole('button', { name: '恢复' }).click();
-    await toast('已恢复，可在入库页操作').waitFor();
+    assert.equal(await toastOf(page, () => popover.getByRole('button', { name: '恢复' }).click()), '已恢复，可在入库页操作');
     await orderRow(`华强${mmdd}`).getByLabel('进行中').waitFor();
 
     const inbound = await host.call('get_inbound_batches');
@@ -214,8 +212,7 @@ describe('records page', () => {
     await page.keyboard.type('梨');
     await page.locator('.ant-select-dropdown:visible .ant-select-item-option[title="梨"]').click();
     await editRows.filter({ hasText: '梨' }).waitFor();
-    await dialog.getByRole('button', { name: '保存' }).click();
-    await toast('已保存').waitFor();
+    assert.equal(await toastOf(page, () => dialog.getByRole('button', { name: '保存' }).click()), '已保存');
     await dialog.waitFor({ state: 'hidden' });
 
     const lines = await host.call('get_batch_inbound_items', { batchId: ids.a });
@@ -238,8 +235,10 @@ describe('records page', () => {
     await page.locator('.ant-select-dropdown:visible .ant-select-item-option[title="临时"]').click();
     await second.locator('.ant-table-row', { hasText: '临时' }).waitFor();
     await host.call('delete_product', { id: temp });
-    await second.getByRole('button', { name: '保存' }).click();
-    await toast('保存失败：FOREIGN KEY constraint failed').waitFor();
+    assert.equal(
+      await toastOf(page, () => second.getByRole('button', { name: '保存' }).click()),
+      '保存失败：FOREIGN KEY constraint failed',
+    );
     assert.ok(await second.isVisible());
     assert.deepEqual(await host.call('get_batch_inbound_items', { batchId: ids.c }), []);
 

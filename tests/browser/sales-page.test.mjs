@@ -3,7 +3,7 @@
 // printed receipt read from the DOM with the print dialog intercepted.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { hostPerTest, localDate, screenshot } from './harness.mjs';
+import { hostPerTest, localDate, screenshot, toastOf } from './harness.mjs';
 
 const today = localDate().replaceAll('-', '');
 const MARKUP_NAME = '<b>粗体</b><script>window.__pwned = 1</script>';
@@ -75,17 +75,6 @@ async function setQuantity(row, value) {
   await box.press('Tab');
 }
 
-/** Runs the action and answers the text of the toast it shows (not of one shown before). */
-async function toastOf(action) {
-  await ui.page.evaluate(() => {
-    for (const n of document.querySelectorAll('.ant-message-notice')) n.dataset.seen = '1';
-  });
-  await action();
-  const notice = ui.page.locator('.ant-message-notice:not([data-seen])').first();
-  await notice.waitFor();
-  return notice.textContent();
-}
-
 const heading = () => ui.page.locator('.sale-heading .sale-order-number').textContent();
 
 /** Replaces the print dialog: each print records the receipt block and the print style sheet. */
@@ -146,7 +135,7 @@ describe('a new sale', () => {
     // Quantity 0 (here reached through the input's one decimal) and no product: dropped.
     await setQuantity(1, '0.04');
     await setQuantity(2, '0');
-    assert.equal(await toastOf(() => button('保存').click()), '销售记录已保存');
+    assert.equal(await toastOf(ui.page, () => button('保存').click()), '销售记录已保存');
     const [sale] = await ui.host.call('get_sales');
     assert.equal(sale.item_summary, '可乐：2');
     assert.equal(sale.customer_name, `${today}001`);
@@ -156,7 +145,7 @@ describe('a new sale', () => {
     await addButton().click();
     await scan('6901');
     await setQuantity(1, '0');
-    assert.equal(await toastOf(() => button('保存').click()), '请录入货物');
+    assert.equal(await toastOf(ui.page, () => button('保存').click()), '请录入货物');
     assert.equal((await ui.host.call('get_sales')).length, 1);
     assert.equal(await lineRows().count(), 2, 'the lines stay after a refusal');
   });
@@ -176,7 +165,7 @@ describe('a new sale', () => {
     assert.equal(await heading(), `${today}004`);
     await scan('6901');
     await ui.page.getByPlaceholder('备注', { exact: true }).fill('午后');
-    assert.equal(await toastOf(() => button('保存').click()), '销售记录已保存');
+    assert.equal(await toastOf(ui.page, () => button('保存').click()), '销售记录已保存');
     const stored = (await ui.host.call('get_sales')).map((s) => s.customer_name).sort();
     assert.deepEqual(stored, ['19991231998', `${today}001`, `${today}003`, `${today}004`]);
     assert.equal(await heading(), `${today}005`);
@@ -193,7 +182,7 @@ describe('a new sale', () => {
     });
     await showSales();
     await scan('6901');
-    assert.equal(await toastOf(() => button('保存').click()), '今日订单数已达上限（999）');
+    assert.equal(await toastOf(ui.page, () => button('保存').click()), '今日订单数已达上限（999）');
     assert.equal((await ui.host.call('get_sales')).length, 1);
     assert.equal(await lineRows().count(), 1);
   });
@@ -223,7 +212,7 @@ describe('an opened sale', () => {
     await choose(lineRows().nth(1).locator('.ant-select'), '雪碧');
     await ui.page.getByPlaceholder('备注', { exact: true }).fill('改过');
     await screenshot(ui.page, 'sales-edit');
-    assert.equal(await toastOf(() => button('保存').click()), '已保存');
+    assert.equal(await toastOf(ui.page, () => button('保存').click()), '已保存');
     await button('修改').waitFor(); // back in "view"
 
     const saleId = (await ui.host.call('get_sales'))[0].id;
@@ -255,7 +244,7 @@ describe('an opened sale', () => {
     await scan('6901');
     await setQuantity(0, '3');
     assert.equal((await lines())[0][4], '10');
-    assert.equal(await toastOf(() => button('保存').click()), '销售记录已保存');
+    assert.equal(await toastOf(ui.page, () => button('保存').click()), '销售记录已保存');
 
     await revisit();
     await scan('6901');
@@ -267,7 +256,7 @@ describe('an opened sale', () => {
       await ui.page.locator('.ant-popover .ant-popconfirm-title').textContent(),
       '全部回退后此订单将被删除，货物库存恢复，确认操作？',
     );
-    assert.equal(await toastOf(() => button('确认回退').click()), '已回退，库存已恢复');
+    assert.equal(await toastOf(ui.page, () => button('确认回退').click()), '已回退，库存已恢复');
     assert.deepEqual(await ui.host.call('get_sales'), []);
     await scanBox().waitFor(); // back to a new sale, whose lines were kept
     assert.equal(await lineRows().count(), 1);
@@ -291,7 +280,7 @@ describe('the receipt', () => {
     await scan('6902');
     await setQuantity(1, '1.5');
     await ui.page.getByPlaceholder('备注', { exact: true }).fill(MARKUP_NOTE);
-    assert.equal(await toastOf(() => button('保存并打印').click()), '销售记录已保存');
+    assert.equal(await toastOf(ui.page, () => button('保存并打印').click()), '销售记录已保存');
 
     const [receipt] = await printed();
     const number = `${today}001`;
@@ -333,7 +322,7 @@ describe('the receipt', () => {
     await button('修改').click();
     await lineRows().nth(1).getByRole('button', { name: '删除' }).click();
     await ui.page.getByPlaceholder('备注', { exact: true }).fill('');
-    assert.equal(await toastOf(() => button('保存并打印').click()), '已保存');
+    assert.equal(await toastOf(ui.page, () => button('保存并打印').click()), '已保存');
     const changed = (await printed())[2];
     assert.deepEqual(changed.lines.slice(1), [['1', MARKUP_NAME, '2', '¥3.50', '¥7.00']]);
     assert.ok(changed.divs.includes('合计：¥7.00'));
@@ -349,7 +338,7 @@ describe('the receipt', () => {
     });
     await scan('6901');
     await ui.page.getByPlaceholder('备注', { exact: true }).fill('谢谢惠顾');
-    assert.equal(await toastOf(() => button('保存并打印').click()), '销售记录已保存');
+    assert.equal(await toastOf(ui.page, () => button('保存并打印').click()), '销售记录已保存');
     await ui.page.emulateMedia({ media: 'print' });
     assert.equal(await ui.page.locator('#root').isVisible(), false);
     assert.equal(await ui.page.locator('#vexa-print-area').isVisible(), true);

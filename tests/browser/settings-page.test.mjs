@@ -5,14 +5,13 @@ import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, afterEach, before, beforeEach, describe, it } from 'node:test';
-import { launchChromium, newPage, screenshot, startHost } from './harness.mjs';
+import { launchChromium, newPage, screenshot, startHost, toastOf } from './harness.mjs';
 
 const TRADITIONAL_MENU = ['采购', '入库', '销售', '库存', '记录'];
 const SIMPLIFIED_MENU = ['进货', '销售', '库存', '记录'];
 const OLED_PAGE = 'rgb(242, 244, 251)';
 const IPS_PAGE = 'rgb(224, 231, 245)';
 
-const toast = (page, text) => page.locator('.ant-message').getByText(text, { exact: true });
 const menuItems = (page) => page.locator('.app-nav .ant-menu-item').allTextContents();
 const selectedMenuItems = (page) => page.locator('.app-nav .ant-menu-item-selected').allTextContents();
 const contentBackground = (page) =>
@@ -125,11 +124,12 @@ describe('shell and settings page', () => {
       await page.getByRole('button', { name: '设置' }).click();
       await page.getByRole('menuitem', { name: '完整设置' }).waitFor();
     };
-    const checked = () =>
-      page
-        .locator('.ant-dropdown-menu-item')
-        .filter({ has: page.locator('.anticon-check:visible') })
-        .allTextContents();
+    // The items whose check mark shows, read once the opening menu shows one.
+    const checked = async () => {
+      const items = page.locator('.ant-dropdown-menu-item').filter({ has: page.locator('.anticon-check:visible') });
+      await items.first().waitFor();
+      return items.allTextContents();
+    };
     await openSettingsMenu();
     assert.deepEqual(await checked(), ['OLED 优化（淡色）']);
     await screenshot(page, 'shell-settings-menu');
@@ -178,8 +178,7 @@ describe('shell and settings page', () => {
       await page.getByRole('button', { name: '新增供应商' }).click();
     };
 
-    await add('华强', '13800000000', '老客户');
-    await toast(page, '已新增').waitFor();
+    assert.equal(await toastOf(page, () => add('华强', '13800000000', '老客户')), '已新增');
     await row(page, '华强').waitFor();
     assert.equal(await page.getByPlaceholder('供应商名').inputValue(), ''); // the form was emptied
     await add('鑫源');
@@ -213,8 +212,7 @@ describe('shell and settings page', () => {
     await dialog.getByLabel('供应商名').fill('鑫源贸易');
     await dialog.getByLabel('联系方式').fill('0755-1234');
     await dialog.getByLabel('备注').fill('月结');
-    await dialog.getByRole('button', { name: '保存' }).click();
-    await toast(page, '已保存').waitFor();
+    assert.equal(await toastOf(page, () => dialog.getByRole('button', { name: '保存' }).click()), '已保存');
     await dialog.waitFor({ state: 'hidden' });
     await row(page, '鑫源贸易').waitFor();
     const edited = (await host.call('get_suppliers'))[1];
@@ -307,14 +305,13 @@ describe('shell and settings page', () => {
     await screenshot(page, 'settings-backup');
 
     await field.fill('   ');
-    await page.getByRole('button', { name: '立即备份' }).click();
-    await toast(page, '请填写备份路径').waitFor();
+    const backUp = () => page.getByRole('button', { name: '立即备份' }).click();
+    assert.equal(await toastOf(page, backUp), '请填写备份路径');
     assert.ok(!sent.includes('backup_database'));
 
     const dest = path.join(host.dir, 'copy.db');
     await field.fill(`  ${dest}  `); // sent trimmed
-    await page.getByRole('button', { name: '立即备份' }).click();
-    await toast(page, '备份成功').waitFor();
+    assert.equal(await toastOf(page, backUp), '备份成功');
     assert.ok(existsSync(dest));
     assert.equal(readFileSync(dest).subarray(0, 15).toString(), 'SQLite format 3');
 
@@ -324,8 +321,7 @@ describe('shell and settings page', () => {
       (text) => text,
     );
     await field.fill(nowhere);
-    await page.getByRole('button', { name: '立即备份' }).click();
-    await toast(page, `备份失败：${refusal}`).waitFor();
+    assert.equal(await toastOf(page, backUp), `备份失败：${refusal}`);
   });
 
   it('shows the version and the database path, and reports that no newer version is out', async () => {
@@ -341,8 +337,7 @@ describe('shell and settings page', () => {
     await screenshot(page, 'settings-about');
 
     // No update service is reachable from the tests: the check answers null.
-    await page.getByRole('button', { name: '检查更新' }).click();
-    await toast(page, '当前已是最新版本').waitFor();
+    assert.equal(await toastOf(page, () => page.getByRole('button', { name: '检查更新' }).click()), '当前已是最新版本');
     assert.equal(await page.locator('.app-update-button').count(), 0);
     assert.equal(await page.locator('.app-header .ant-badge-dot').count(), 0);
     await activeTab(page).getByText('当前版本：0.7.3', { exact: true }).waitFor();

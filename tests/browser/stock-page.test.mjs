@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, afterEach, before, beforeEach, describe, it } from 'node:test';
 import { uiRequire } from '../support/vexa.mjs';
-import { launchChromium, newPage, screenshot, startHost } from './harness.mjs';
+import { launchChromium, newPage, screenshot, startHost, toastOf } from './harness.mjs';
 
 const ExcelJS = uiRequire('exceljs');
 
@@ -36,15 +36,6 @@ async function openStockPage(page, url) {
   await page.goto(url);
   await page.getByRole('menuitem', { name: '库存' }).click();
   await page.locator('.ant-table-row').first().waitFor();
-}
-
-const toast = (page, text) => page.locator('.ant-message').getByText(text, { exact: true });
-
-/** Runs `action` and waits for one more toast reading `text` than were showing before. */
-async function toastAfter(page, text, action) {
-  const before = await toast(page, text).count();
-  await action();
-  await toast(page, text).nth(before).waitFor();
 }
 
 /** The shown rows as [name, row class] in table order. */
@@ -144,8 +135,7 @@ describe('stock page', () => {
     await fill('进价', '7.5');
     await fill('售价', '12');
     await fill('提醒阈值', '6');
-    await page.getByRole('button', { name: '新增商品' }).click();
-    await toast(page, '品名已添加').waitFor();
+    assert.equal(await toastOf(page, () => page.getByRole('button', { name: '新增商品' }).click()), '品名已添加');
     assert.equal(await page.getByPlaceholder('品名（必填）').inputValue(), ''); // the form was emptied
     await page.locator('.ant-table-row', { hasText: '葡萄' }).waitFor();
     const grape = (await host.call('get_products')).find((p) => p.name === '葡萄');
@@ -156,8 +146,9 @@ describe('stock page', () => {
 
     // A name already taken: the host's text, the form keeps what was typed.
     await fill('品名（必填）', '葡萄');
-    await toastAfter(page, 'UNIQUE constraint failed: products.name', () =>
-      page.getByRole('button', { name: '新增商品' }).click(),
+    assert.equal(
+      await toastOf(page, () => page.getByRole('button', { name: '新增商品' }).click()),
+      'UNIQUE constraint failed: products.name',
     );
     assert.equal(await page.getByPlaceholder('品名（必填）').inputValue(), '葡萄');
     assert.equal((await host.call('get_products')).filter((p) => p.name === '葡萄').length, 1);
@@ -175,14 +166,14 @@ describe('stock page', () => {
     assert.equal(await dialog.getByLabel('条形码').inputValue(), 'GRAPE-9');
     assert.equal(await dialog.getByLabel('库存提醒阈值').inputValue(), '6');
     await dialog.getByLabel('品名').fill('苹果'); // taken
-    await toastAfter(page, 'UNIQUE constraint failed: products.name', () =>
-      dialog.getByRole('button', { name: '保存' }).click(),
+    assert.equal(
+      await toastOf(page, () => dialog.getByRole('button', { name: '保存' }).click()),
+      'UNIQUE constraint failed: products.name',
     );
     assert.ok(await dialog.isVisible()); // stays open
     await dialog.getByLabel('品名').fill('青葡萄');
     await dialog.getByLabel('售价').fill('');
-    await dialog.getByRole('button', { name: '保存' }).click();
-    await toast(page, '已保存').waitFor();
+    assert.equal(await toastOf(page, () => dialog.getByRole('button', { name: '保存' }).click()), '已保存');
     await dialog.waitFor({ state: 'hidden' });
     await page.locator('.ant-table-row', { hasText: '青葡萄' }).waitFor();
     const edited = (await host.call('get_products')).find((p) => p.id === grape.id);
@@ -201,16 +192,19 @@ describe('stock page', () => {
     await page.waitForFunction(() => document.querySelectorAll('.ant-table-row').length === 2);
     await page.getByRole('button', { name: '导出 / 打印' }).click();
     const dialog = page.getByRole('dialog', { name: '选择导出 / 打印字段' });
-    const [download] = await Promise.all([
-      page.waitForEvent('download'),
-      dialog.getByRole('button', { name: '导出 Excel' }).click(),
-    ]);
+    let download;
+    const shown = await toastOf(page, async () => {
+      [download] = await Promise.all([
+        page.waitForEvent('download'),
+        dialog.getByRole('button', { name: '导出 Excel' }).click(),
+      ]);
+    });
     const today = new Date();
     assert.equal(
       download.suggestedFilename(),
       `库存_${today.getFullYear()}${today.getMonth() + 1}${today.getDate()}.xlsx`,
     );
-    await toast(page, '已导出到下载文件夹').waitFor();
+    assert.equal(shown, '已导出到下载文件夹');
     await dialog.waitFor({ state: 'hidden' });
 
     const book = new ExcelJS.Workbook();
@@ -255,15 +249,14 @@ describe('stock page', () => {
     await page.waitForFunction(() => window.__pickerOptions !== undefined);
     await page.waitForTimeout(300);
     assert.ok(await dialog.isVisible());
-    assert.equal(await toast(page, '已导出').count(), 0);
+    assert.equal(await page.locator('.ant-message').getByText('已导出', { exact: true }).count(), 0);
 
     // Untick 品名 and tick it again: it moves to the end. Add 小计.
     await dialog.getByLabel('品名').uncheck();
     await dialog.getByLabel('品名').check();
     await dialog.getByLabel('小计').check();
     await page.evaluate(() => (window.__cancelNext = false));
-    await dialog.getByRole('button', { name: '导出 Excel' }).click();
-    await toast(page, '已导出').waitFor();
+    assert.equal(await toastOf(page, () => dialog.getByRole('button', { name: '导出 Excel' }).click()), '已导出');
     await dialog.waitFor({ state: 'hidden' });
 
     const options = await page.evaluate(() => window.__pickerOptions);

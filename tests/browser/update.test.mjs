@@ -13,7 +13,7 @@ import path from 'node:path';
 import { promisify } from 'node:util';
 import { after, afterEach, before, beforeEach, describe, it } from 'node:test';
 import { Cleanup, selfTestBinary, tempDir } from '../support/vexa.mjs';
-import { launchChromium, newPage, screenshot, startHost } from './harness.mjs';
+import { launchChromium, newPage, screenshot, startHost, toastOf } from './harness.mjs';
 
 const NOTES = '修复入库单号重复的问题\n库存页导出更快';
 
@@ -69,7 +69,6 @@ function release(service, version) {
 
 const updateButton = (page) => page.locator('.app-update-button');
 const gearDot = (page) => page.locator('.app-header .ant-badge-dot');
-const toast = (page, text) => page.locator('.ant-message').getByText(text, { exact: true });
 
 /** Waits until the element's own and its children's animations have run. */
 const settled = (locator) =>
@@ -187,13 +186,12 @@ describe('update announcement with a local update service', () => {
     await page.getByRole('tab', { name: '关于' }).click();
     const about = page.locator('[role=tabpanel][aria-hidden=false]');
     await about.getByText('当前版本：0.7.3', { exact: true }).waitFor();
-    await page.getByRole('button', { name: '检查更新' }).click();
-    await toast(page, '当前已是最新版本').waitFor();
+    const check = () => page.getByRole('button', { name: '检查更新' }).click();
+    assert.equal(await toastOf(page, check), '当前已是最新版本');
     assert.equal(await updateButton(page).count(), 0);
 
     service.published = release(service, '0.7.4-beta.1');
-    await page.getByRole('button', { name: '检查更新' }).click();
-    await toast(page, '发现新版本 0.7.4-beta.1，请点击顶栏提示进行更新').waitFor();
+    assert.equal(await toastOf(page, check), '发现新版本 0.7.4-beta.1，请点击顶栏提示进行更新');
     assert.equal(await updateButton(page).textContent(), '新版本 0.7.4-beta.1');
     await gearDot(page).waitFor();
     await about.getByText('发现新版本 0.7.4-beta.1，请点击顶栏绿色按钮更新', { exact: true }).waitFor();
