@@ -296,12 +296,18 @@ describe('shell and settings page', () => {
   it('warns about an empty backup path without calling the host, and writes a real backup', async () => {
     const { page } = ui;
     const sent = watchCommands(page);
+    const before = await host.call('get_backup_suggestion');
     await page.goto(host.url);
     await openSettings(page, '数据备份');
     const dbPath = await host.call('get_db_path');
     await activeTab(page).getByText(dbPath, { exact: true }).waitFor();
     const field = page.getByLabel('备份到（完整文件路径）');
-    assert.equal(await field.inputValue(), await host.call('get_backup_suggestion'));
+    // The suggestion carries the local time to the second: it lies between one asked before and one after.
+    await page.waitForFunction((input) => input.value !== '', await field.elementHandle());
+    const suggested = await field.inputValue();
+    const after = await host.call('get_backup_suggestion');
+    assert.ok(before <= suggested && suggested <= after, `${before} ≤ ${suggested} ≤ ${after}`);
+    assert.match(suggested, /vexa_backup_\d{8}_\d{6}\.db$/);
     await screenshot(page, 'settings-backup');
 
     await field.fill('   ');

@@ -286,20 +286,31 @@ describe('stock page', () => {
     await openStockPage(page, host.url);
     await page.getByPlaceholder('搜索品名 / 条形码').fill('x1');
     await page.waitForFunction(() => document.querySelectorAll('.ant-table-row').length === 1);
+    // The frame lives a second after printing, which a busy machine can miss:
+    // its document is read the moment it is added.
+    await page.evaluate(() => {
+      new MutationObserver((changes, observer) => {
+        const frame = changes.flatMap((c) => [...c.addedNodes]).find((n) => n.title === '库存表');
+        if (!frame) return;
+        observer.disconnect();
+        const doc = frame.contentDocument;
+        window.__printed = {
+          title: doc.title,
+          heading: doc.querySelector('h2').textContent,
+          widths: [...doc.querySelectorAll('col')].map((c) => c.style.width),
+          header: [...doc.querySelectorAll('th')].map((c) => c.textContent),
+          cells: [...doc.querySelectorAll('tbody tr')].map((r) => [...r.cells].map((c) => c.textContent)),
+          elements: doc.querySelectorAll('tbody b, tbody img').length,
+        };
+      }).observe(document.body, { childList: true });
+    });
     await page.getByRole('button', { name: '导出 / 打印' }).click();
     const dialog = page.getByRole('dialog', { name: '选择导出 / 打印字段' });
     await dialog.getByRole('button', { name: '打印' }).click();
     await dialog.waitFor({ state: 'hidden' });
 
-    const frame = await (await page.waitForSelector('iframe[title="库存表"]', { state: 'attached' })).contentFrame();
-    const printed = await frame.evaluate(() => ({
-      title: document.title,
-      heading: document.querySelector('h2').textContent,
-      widths: [...document.querySelectorAll('col')].map((c) => c.style.width),
-      header: [...document.querySelectorAll('th')].map((c) => c.textContent),
-      cells: [...document.querySelectorAll('tbody tr')].map((r) => [...r.cells].map((c) => c.textContent)),
-      elements: document.querySelectorAll('tbody b, tbody img').length,
-    }));
+    await page.waitForFunction(() => window.__printed !== undefined);
+    const printed = await page.evaluate(() => window.__printed);
     assert.deepEqual(printed, {
       title: '库存表',
       heading: '库存表',
@@ -310,7 +321,7 @@ describe('stock page', () => {
     });
     assert.equal(await page.evaluate(() => window.__injected), undefined);
     // The frame is gone a second later.
-    await page.waitForSelector('iframe[title="库存表"]', { state: 'detached', timeout: 3000 });
+    await page.waitForSelector('iframe[title="库存表"]', { state: 'detached', timeout: 10_000 });
     assert.deepEqual(errors, []);
   });
 });
