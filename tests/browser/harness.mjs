@@ -96,6 +96,16 @@ export async function toastOf(page, action) {
   return text;
 }
 
+/**
+ * The button whose text is exactly `name`. Not by accessible name: antd leaves
+ * a finished loading icon (labelled "loading") in the button until its fade-out
+ * ends, which on a busy machine can take long.
+ */
+export function buttonOf(page, name) {
+  const exact = new RegExp(`^${name.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}$`);
+  return page.getByRole('button').filter({ hasText: exact });
+}
+
 /** Waits until the element has the focus. */
 export async function focused(locator) {
   await locator.page().waitForFunction((el) => el === document.activeElement, await locator.elementHandle());

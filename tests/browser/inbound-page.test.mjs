@@ -5,7 +5,7 @@
 // and archiving by hand with and without "一键到齐并归档".
 import assert from 'node:assert/strict';
 import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
-import { focused, launchChromium, localDate, newPage, screenshot, startHost, toastOf, toastsOf } from './harness.mjs';
+import { buttonOf, focused, launchChromium, localDate, newPage, screenshot, startHost, toastOf, toastsOf } from './harness.mjs';
 
 const monthDay = localDate().slice(5).replace('-', '');
 
@@ -33,7 +33,7 @@ afterEach(async () => {
 const scanBox = () => page.getByPlaceholder('单号（支持粘贴多行批量处理）');
 const barcodeBox = () => page.getByPlaceholder('扫码枪输入条形码');
 const goodsRows = () => page.locator('.inbound-page .goods-table .ant-table-row');
-const button = (name) => page.getByRole('button', { name, exact: true });
+const button = (name) => buttonOf(page, name);
 
 async function catalogue() {
   const supplier = await host.call('create_supplier', { name: '华强' });

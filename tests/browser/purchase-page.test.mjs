@@ -3,7 +3,7 @@
 // goods scanned and chosen, recent orders copied, and "直接入库".
 import assert from 'node:assert/strict';
 import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
-import { focused, launchChromium, localDate, newPage, screenshot, startHost, toastOf } from './harness.mjs';
+import { buttonOf, focused, launchChromium, localDate, newPage, screenshot, startHost, toastOf } from './harness.mjs';
 
 const monthDay = localDate().slice(5).replace('-', '');
 
@@ -33,7 +33,7 @@ const trackingBox = () => page.getByPlaceholder('输入快递单号');
 const barcodeBox = () => page.getByPlaceholder('扫码枪输入条形码');
 const goodsRows = () => page.locator('.purchase-page .goods-table .ant-table-row');
 const statusLine = () => page.locator('.purchase-page .status-line');
-const button = (name) => page.getByRole('button', { name, exact: true });
+const button = (name) => buttonOf(page, name);
 
 async function showPurchase() {
   await page.goto(host.url);

@@ -4,7 +4,7 @@
 // automatic archive, the unsaved-switch question and the order dialog.
 import assert from 'node:assert/strict';
 import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
-import { focused, launchChromium, newPage, screenshot, startHost, toastOf } from './harness.mjs';
+import { buttonOf, focused, launchChromium, newPage, screenshot, startHost, toastOf } from './harness.mjs';
 
 let browser;
 let page;
@@ -28,7 +28,7 @@ afterEach(async () => {
 const scanBox = () => page.getByPlaceholder('单号', { exact: true });
 const orderRows = () => page.locator('.receiving-page .order-list .ant-table-row');
 const goodsRows = () => page.locator('.receiving-page .goods-table .ant-table-row');
-const button = (name) => page.getByRole('button', { name, exact: true });
+const button = (name) => buttonOf(page, name);
 
 /** An order put into transport with its parcels and lines [productId, quantity, price]; answers its id. */
 async function orderInTransit(supplierId, numbers, lines) {

@@ -3,7 +3,7 @@
 // printed receipt read from the DOM with the print dialog intercepted.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { hostPerTest, localDate, screenshot, toastOf } from './harness.mjs';
+import { buttonOf, hostPerTest, localDate, screenshot, toastOf } from './harness.mjs';
 
 const today = localDate().replaceAll('-', '');
 const MARKUP_NAME = '<b>粗体</b><script>window.__pwned = 1</script>';
@@ -36,7 +36,7 @@ async function revisit() {
 const scanBox = () => ui.page.getByPlaceholder('条形码');
 const lineRows = () => ui.page.locator('.sale-panel .sale-lines .ant-table-row');
 const historyRows = () => ui.page.locator('.sales-history .ant-table-row');
-const button = (name) => ui.page.getByRole('button', { name, exact: true });
+const button = (name) => buttonOf(ui.page, name);
 const addButton = () => ui.page.locator('.sale-add-bar').getByRole('button');
 
 async function scan(code) {
