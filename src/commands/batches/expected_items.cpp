@@ -46,13 +46,13 @@ void register_expected_items(Registry& reg) {
   // The batch's lines in the byte order of product names.
   reg.read("get_expected_items", {arg::i64("batchId")}, [](Conn& c, const Args& a) -> Result {
     return c.records_text(kGetExpectedItems,
-                     {{"id", Col::Int},
-                      {"batch_id", Col::Int},
-                      {"product_id", Col::Int},
-                      {"product_name", Col::Text},
-                      {"expected_qty", Col::Real},
-                      {"purchase_price", Col::OptReal}},
-                     a.i64(0));
+                          {{"id", Col::Int},
+                           {"batch_id", Col::Int},
+                           {"product_id", Col::Int},
+                           {"product_name", Col::Text},
+                           {"expected_qty", Col::Real},
+                           {"purchase_price", Col::OptReal}},
+                          a.i64(0));
   });
 }
 

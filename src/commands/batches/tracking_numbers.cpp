@@ -50,12 +50,12 @@ void register_tracking_numbers(Registry& reg) {
   // The batch's numbers in the order they were added.
   reg.read("get_tracking_numbers", {arg::i64("batchId")}, [](Conn& c, const Args& a) -> Result {
     return c.records_text(kGetTrackingNumbers,
-                     {{"id", Col::Int},
-                      {"batch_id", Col::Int},
-                      {"number", Col::Text},
-                      {"status", Col::Text},
-                      {"arrived_at", Col::OptText}},
-                     a.i64(0));
+                          {{"id", Col::Int},
+                           {"batch_id", Col::Int},
+                           {"number", Col::Text},
+                           {"status", Col::Text},
+                           {"arrived_at", Col::OptText}},
+                          a.i64(0));
   });
 }
 

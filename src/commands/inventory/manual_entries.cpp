@@ -29,12 +29,12 @@ void register_manual_entries(Registry& reg) {
   // Every entry with its product's current name, newest first.
   reg.read("get_manual_entries", {}, [](Conn& c, const Args&) -> Result {
     return c.records_text(kGetManualEntries, {{"id", Col::Int},
-                                         {"product_id", Col::Int},
-                                         {"product_name", Col::Text},
-                                         {"quantity", Col::Real},
-                                         {"purchase_price", Col::OptReal},
-                                         {"notes", Col::OptText},
-                                         {"created_at", Col::Text}});
+                                              {"product_id", Col::Int},
+                                              {"product_name", Col::Text},
+                                              {"quantity", Col::Real},
+                                              {"purchase_price", Col::OptReal},
+                                              {"notes", Col::OptText},
+                                              {"created_at", Col::Text}});
   });
   // Removes one entry; an unknown id changes nothing.
   reg.write("delete_manual_entry", {arg::i64("id")},

@@ -47,22 +47,22 @@ void register_records(Registry& reg) {
   // ("手动入库"), newest first.
   reg.read("get_inbound_records", {}, [](Conn& c, const Args&) -> Result {
     return c.records_text(kGetInboundRecords, {{"id", Col::Int},
-                                          {"date", Col::Text},
-                                          {"product_name", Col::Text},
-                                          {"qty", Col::Real},
-                                          {"source", Col::Text},
-                                          {"source_type", Col::Text}});
+                                               {"date", Col::Text},
+                                               {"product_name", Col::Text},
+                                               {"qty", Col::Real},
+                                               {"source", Col::Text},
+                                               {"source_type", Col::Text}});
   });
   // Orders that left the draft stage, and archived drafts, newest first, with
   // product count, ordered value and "name：qty，…" summary.
   reg.read("get_purchase_records", {}, [](Conn& c, const Args&) -> Result {
     return c.records_text(kGetPurchaseRecords, {{"id", Col::Int},
-                                           {"created_at", Col::Text},
-                                           {"supplier_name", Col::OptText},
-                                           {"product_count", Col::Int},
-                                           {"total_value", Col::Real},
-                                           {"archived", Col::Bool},
-                                           {"item_summary", Col::OptText}});
+                                                {"created_at", Col::Text},
+                                                {"supplier_name", Col::OptText},
+                                                {"product_count", Col::Int},
+                                                {"total_value", Col::Real},
+                                                {"archived", Col::Bool},
+                                                {"item_summary", Col::OptText}});
   });
 }
 

@@ -28,13 +28,13 @@ void register_products(Registry& reg) {
   // Every product, in the database's byte order of names.
   reg.read("get_products", {}, [](Conn& c, const Args&) -> Result {
     return c.records_text(kGetProducts, {{"id", Col::Int},
-                                    {"name", Col::Text},
-                                    {"barcode", Col::OptText},
-                                    {"purchase_price", Col::OptReal},
-                                    {"default_sell_price", Col::OptReal},
-                                    {"alert_threshold", Col::OptReal},
-                                    {"notes", Col::OptText},
-                                    {"created_at", Col::Text}});
+                                         {"name", Col::Text},
+                                         {"barcode", Col::OptText},
+                                         {"purchase_price", Col::OptReal},
+                                         {"default_sell_price", Col::OptReal},
+                                         {"alert_threshold", Col::OptReal},
+                                         {"notes", Col::OptText},
+                                         {"created_at", Col::Text}});
   });
 
   // Inserts a product; answers its id. A taken name fails on the unique name.

@@ -61,12 +61,12 @@ void register_sales(Registry& reg) {
   // The sale's lines with each product's current name, in order of entry.
   reg.read("get_sale_items", {arg::i64("saleId")}, [](Conn& c, const Args& a) -> Result {
     return c.records_text(kGetSaleItems, {{"id", Col::Int},
-                                     {"sale_id", Col::Int},
-                                     {"product_id", Col::Int},
-                                     {"product_name", Col::Text},
-                                     {"quantity", Col::Real},
-                                     {"unit_price", Col::Real}},
-                     a.i64(0));
+                                          {"sale_id", Col::Int},
+                                          {"product_id", Col::Int},
+                                          {"product_name", Col::Text},
+                                          {"quantity", Col::Real},
+                                          {"unit_price", Col::Real}},
+                          a.i64(0));
   });
 }
 

@@ -24,11 +24,11 @@ void register_suppliers(Registry& reg) {
   // Every supplier by position, then id; rows without a position come first.
   reg.read("get_suppliers", {}, [](Conn& c, const Args&) -> Result {
     return c.records_text(kGetSuppliers, {{"id", Col::Int},
-                                     {"name", Col::Text},
-                                     {"contact", Col::OptText},
-                                     {"notes", Col::OptText},
-                                     {"created_at", Col::Text},
-                                     {"sort_order", Col::OptInt}});
+                                          {"name", Col::Text},
+                                          {"contact", Col::OptText},
+                                          {"notes", Col::OptText},
+                                          {"created_at", Col::Text},
+                                          {"sort_order", Col::OptInt}});
   });
 
   // Inserts a supplier one past the highest position; answers its id.
