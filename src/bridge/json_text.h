@@ -2,6 +2,7 @@
 // tree: for answers too long to build as a tree first.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,11 +22,17 @@ class JsonTextWriter {
   // Structural text: brackets, braces and commas.
   void raw(std::string_view s) { out_.append(s); }
   void value(const Json& v) { ser_.dump(v, false, false, 0); }
+  void number(double v) { ser_.dump(Json(v), false, false, 0); }
+  void number(std::int64_t v) { ser_.dump(Json(v), false, false, 0); }
+  void null() { out_.append("null"); }
+  // A string value; the same text value(Json(s)) writes, without the tree.
+  void string(std::string_view s);
   // `"key":`
-  void key(const char* k) {
-    value(Json(k));
+  void key(std::string_view k) {
+    string(k);
     out_ += ':';
   }
+  std::size_t size() const { return out_.size(); }
   // The text written so far; the writer is spent afterwards.
   std::string take() { return std::move(out_); }
 

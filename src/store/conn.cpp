@@ -31,6 +31,40 @@ Outcome<Json> read_field(const Stmt& s, int i, Col col) {
   return Json(nullptr);
 }
 
+Outcome<bool> write_field(JsonTextWriter& out, const Stmt& s, int i, Col col) {
+  const bool optional = col == Col::OptInt || col == Col::OptReal || col == Col::OptText;
+  if (optional && s.is_null(i)) {
+    out.null();
+    return true;
+  }
+  switch (col) {
+    case Col::Int:
+    case Col::OptInt:
+    case Col::Bool: {
+      auto v = s.read_i64(i);
+      if (!v.ok()) return Outcome<bool>::error_of(v);
+      if (col == Col::Bool) out.raw(*v != 0 ? "true" : "false");
+      else out.number(*v);
+      return true;
+    }
+    case Col::Real:
+    case Col::OptReal: {
+      auto v = s.read_f64(i);
+      if (!v.ok()) return Outcome<bool>::error_of(v);
+      out.number(*v);
+      return true;
+    }
+    case Col::Text:
+    case Col::OptText: {
+      auto v = s.read_text_view(i);
+      if (!v.ok()) return Outcome<bool>::error_of(v);
+      out.string(*v);
+      return true;
+    }
+  }
+  return true;
+}
+
 Outcome<Json> read_record(const Stmt& s, Fields fields) {
   Json rec = Json::object();
   int i = 0;
@@ -94,11 +128,9 @@ Result Conn::collect_text(Stmt& s, Fields fields) {
     out.raw(first ? "{" : ",{");
     int i = 0;
     for (const auto& f : fields) {
-      auto v = read_field(s, i, f.col);
-      if (!v.ok()) return v.as_error();
-      if (i++ > 0) out.raw(",");
+      if (i > 0) out.raw(",");
       out.key(f.key);
-      out.value(*v);
+      if (auto r = write_field(out, s, i++, f.col); !r.ok()) return r.as_error();
     }
     out.raw("}");
   }

@@ -27,6 +27,9 @@ using Fields = std::initializer_list<Field>;
 // Reads column i of the current row as the field says; NULL in an optional
 // field becomes null, in a required one an error.
 Outcome<Json> read_field(const Stmt& s, int i, Col col);
+class JsonTextWriter;
+// Writes column i of the current row as read_field reads it, without the tree.
+Outcome<bool> write_field(JsonTextWriter& out, const Stmt& s, int i, Col col);
 // Reads the current row into a record whose keys follow `fields` in order.
 Outcome<Json> read_record(const Stmt& s, Fields fields);
 

@@ -67,9 +67,9 @@ Outcome<bool> Stmt::run() {
   }
 }
 
-std::string Stmt::text(int col) const {
+std::string_view Stmt::text_view(int col) const {
   const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, col));
-  return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s_, col))) : std::string();
+  return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(s_, col))) : std::string_view();
 }
 
 std::string Stmt::type_error(int col) const {
@@ -91,6 +91,11 @@ Outcome<double> Stmt::read_f64(int col) const {
 Outcome<std::string> Stmt::read_text(int col) const {
   if (type(col) != SQLITE_TEXT) return Outcome<std::string>::error(type_error(col));
   return text(col);
+}
+
+Outcome<std::string_view> Stmt::read_text_view(int col) const {
+  if (type(col) != SQLITE_TEXT) return Outcome<std::string_view>::error(type_error(col));
+  return text_view(col);
 }
 
 }  // namespace vexa

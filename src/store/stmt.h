@@ -56,7 +56,9 @@ class Stmt {
   bool is_null(int col) const { return type(col) == SQLITE_NULL; }
   std::int64_t i64(int col) const { return sqlite3_column_int64(s_, col); }
   double f64(int col) const { return sqlite3_column_double(s_, col); }
-  std::string text(int col) const;
+  std::string text(int col) const { return std::string(text_view(col)); }
+  // Valid until the next step or the next read of the same column.
+  std::string_view text_view(int col) const;
   std::string_view name(int col) const { return sqlite3_column_name(s_, col); }
 
   // Strict typed reads: the value must be stored as that type (an integer
@@ -64,6 +66,7 @@ class Stmt {
   Outcome<std::int64_t> read_i64(int col) const;
   Outcome<double> read_f64(int col) const;
   Outcome<std::string> read_text(int col) const;
+  Outcome<std::string_view> read_text_view(int col) const;
 
  private:
   Stmt(sqlite3* db, sqlite3_stmt* s) : db_(db), s_(s) {}

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "bridge/json_text.h"
 #include "fixture.h"
 
 namespace vexa::testing {
@@ -180,6 +181,22 @@ TEST_F(BridgeTest, ListWrittenAsTextMatchesItsTree) {
     const Result bad = c.records_text("SELECT 1 UNION ALL SELECT NULL", {{"id", Col::Int}});
     EXPECT_FALSE(bad.ok());
   });
+}
+
+// Strings the writer copies as they stand and strings it must hand to the
+// serializer (escapes, broken or overlong UTF-8, surrogates, past U+10FFFF).
+TEST(JsonTextWriterTest, StringsMatchTheSerializer) {
+  const std::string cases[] = {
+      "", "plain", "货物：2，其他", "e\xCC\x81\xF0\x9F\x98\x80", "\x7F", "\xF4\x8F\xBF\xBF", "\xEF\xBF\xBD",
+      "quote\"", "back\\slash", std::string("nul\0x", 5), "tab\t", "\x1F",
+      "\xFF", "\xC0\xAF", "\xC1\xBF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF0\x8F\xBF\xBF", "\xF4\x90\x80\x80",
+      "\xF5\x80\x80\x80", "\xE4\xB8", "\xE4\xB8x", "\x80", "ok\xC3", "\xC3\xA9\xC3",
+  };
+  for (const std::string& s : cases) {
+    JsonTextWriter out;
+    out.string(s);
+    EXPECT_EQ(out.take(), to_text(Json(s))) << ::testing::PrintToString(s);
+  }
 }
 
 TEST_F(BridgeTest, AppVersion) { EXPECT_EQ(ok("get_app_version"), "0.7.3"); }

@@ -56,13 +56,17 @@ class Texts {
     block_.append(t);
     return r;
   }
-  // A text read as the field says: null or text, else the reading's error.
-  Outcome<TextRef> add_field(const Stmt& s, int col, Col kind) {
-    auto v = read_field(s, col, kind);
+  // A text column: text, or null where `optional`; else the reading's error.
+  Outcome<TextRef> add_column(const Stmt& s, int col, bool optional) {
+    if (optional && s.is_null(col)) return TextRef{};
+    auto v = s.read_text_view(col);
     if (!v.ok()) return Outcome<TextRef>::error_of(v);
-    return v->is_null() ? TextRef{} : add(v->get_ref<const std::string&>());
+    return add(*v);
   }
-  Json json(TextRef r) const { return r.size == TextRef::kNull ? Json(nullptr) : Json(std::string(view(r))); }
+  void write(JsonTextWriter& out, TextRef r) const {
+    if (r.size == TextRef::kNull) out.null();
+    else out.string(view(r));
+  }
   std::string_view view(TextRef r) const { return std::string_view(block_).substr(r.at, r.size); }
   std::size_t size() const { return block_.size(); }
 
@@ -71,7 +75,7 @@ class Texts {
 };
 
 struct SaleRow {
-  std::int64_t id;
+  std::int64_t id = 0;
   TextRef customer_name, notes, created_at, summary;
   double total = 0;  // COALESCE(…, 0) read as a number
 };
@@ -80,12 +84,13 @@ Outcome<bool> read_sales(Conn& c, std::vector<SaleRow>& sales, Texts& texts) {
   return c.for_rows(kSaleHeads, [&](const Stmt& s) -> Outcome<bool> {
     auto id = s.read_i64(0);
     if (!id.ok()) return Outcome<bool>::error_of(id);
-    SaleRow row{*id};
-    const std::pair<TextRef*, Col> fields[] = {
-        {&row.customer_name, Col::OptText}, {&row.notes, Col::OptText}, {&row.created_at, Col::Text}};
+    SaleRow row;
+    row.id = *id;
+    const std::pair<TextRef*, bool> fields[] = {
+        {&row.customer_name, true}, {&row.notes, true}, {&row.created_at, false}};
     int col = 1;
-    for (const auto& [ref, kind] : fields) {
-      auto t = texts.add_field(s, col++, kind);
+    for (const auto& [ref, optional] : fields) {
+      auto t = texts.add_column(s, col++, optional);
       if (!t.ok()) return Outcome<bool>::error_of(t);
       *ref = *t;
     }
@@ -159,20 +164,18 @@ Outcome<bool> add_summaries(Conn& c, std::vector<SaleRow>& sales, Texts& texts) 
 }
 
 void write_sale(JsonTextWriter& out, const SaleRow& r, const Texts& texts) {
-  const std::pair<const char*, Json> fields[] = {
-      {"id", Json(r.id)},
-      {"customer_name", texts.json(r.customer_name)},
-      {"notes", texts.json(r.notes)},
-      {"created_at", texts.json(r.created_at)},
-      {"total_amount", Json(r.total)},
-      {"item_summary", texts.json(r.summary)},
-  };
-  out.raw("{");
-  for (const auto& [key, value] : fields) {
-    if (key != fields[0].first) out.raw(",");
-    out.key(key);
-    out.value(value);
-  }
+  out.raw("{\"id\":");
+  out.number(r.id);
+  out.raw(",\"customer_name\":");
+  texts.write(out, r.customer_name);
+  out.raw(",\"notes\":");
+  texts.write(out, r.notes);
+  out.raw(",\"created_at\":");
+  texts.write(out, r.created_at);
+  out.raw(",\"total_amount\":");
+  out.number(r.total);
+  out.raw(",\"item_summary\":");
+  texts.write(out, r.summary);
   out.raw("}");
 }
 
