@@ -74,5 +74,81 @@ TEST_F(RecordsTest, PurchaseRecordsSummariseOrdersPastTheDraft) {
   EXPECT_TRUE(summary == "苹果：2，香蕉：3" || summary == "香蕉：3，苹果：2") << summary;
 }
 
+// Both lists are evaluated in plain scans; they must answer exactly what the
+// statements below answer, text for text, on data that tests their corners:
+// receipts and manual entries of the same second, rows whose product or order
+// is gone, an order of a missing supplier, orders of the same second, a sum
+// whose value depends on the order of its lines, quantities cut to integers.
+TEST_F(RecordsTest, ListsAnswerWhatTheirStatementsAnswer) {
+  constexpr const char* kInbound = R"SQL(
+SELECT id, date, product_name, quantity, source, source_type FROM (
+    SELECT bri.id, bri.received_at AS date, p.name AS product_name, bri.quantity,
+        COALESCE(s.name, '') || replace(substr(b.created_at, 6, 5), '-', '') AS source,
+        'batch' AS source_type
+    FROM batch_received_items bri
+    JOIN products p ON bri.product_id = p.id
+    JOIN purchase_batches b ON bri.batch_id = b.id
+    LEFT JOIN suppliers s ON b.supplier_id = s.id
+    UNION ALL
+    SELECT mse.id, mse.created_at, p.name, mse.quantity,
+        '手动入库', 'manual'
+    FROM manual_stock_entries mse
+    JOIN products p ON mse.product_id = p.id
+)
+ORDER BY date DESC
+)SQL";
+  constexpr const char* kPurchases = R"SQL(
+SELECT
+    b.id, b.created_at, s.name,
+    COUNT(DISTINCT bei.product_id) AS product_count,
+    COALESCE(SUM(bei.expected_qty * COALESCE(bei.purchase_price, 0)), 0) AS total_value,
+    COALESCE(b.archived, 0) AS archived,
+    GROUP_CONCAT(p.name || '：' || CAST(COALESCE(bei.expected_qty, 0) AS INTEGER), '，') AS item_summary
+FROM purchase_batches b
+LEFT JOIN suppliers s ON b.supplier_id = s.id
+LEFT JOIN batch_expected_items bei ON b.id = bei.batch_id
+LEFT JOIN products p ON bei.product_id = p.id
+WHERE COALESCE(b.status, 'in_transit') != 'draft' OR COALESCE(b.archived, 0) = 1
+GROUP BY b.id
+ORDER BY b.created_at DESC
+)SQL";
+  sql(R"SQL(
+    PRAGMA foreign_keys = OFF;
+    INSERT INTO products (id, name) VALUES (3, 'a"b\');
+    INSERT INTO purchase_batches (id, supplier_id, created_at, status, archived) VALUES
+      (1, 1, '2024-03-15 10:22:01', 'in_transit', 0), (2, NULL, '2024-11-02 09:00:00', 'in_transit', 0),
+      (3, 99, 'x', 'draft', 1), (4, 1, '2024-03-15 10:22:01', 'draft', 0),
+      (5, 1, '2024-03-15 10:22:01', 'in_transit', 1), (6, NULL, '2024-01-01 00:00:00', 'in_transit', 0);
+    INSERT INTO batch_received_items (id, batch_id, product_id, quantity, received_at) VALUES
+      (1, 1, 1, 3, '2024-04-01 10:00:00'), (2, 2, 2, -1, '2024-04-01 10:00:00'), (3, 3, 3, 0.5, '2024-04-01 10:00:00'),
+      (4, 1, 99, 1, '2024-04-01 10:00:00'), (5, 99, 1, 1, '2024-04-01 10:00:00'), (6, 5, 2, 2, '2024-04-02'),
+      (7, 1, 2, 4, '2024-04-01 10:00:00'), (8, 4, 1, 1e-7, '2024-04-01 10:00:01');
+    INSERT INTO manual_stock_entries (id, product_id, quantity, created_at) VALUES
+      (1, 2, 7.5, '2024-04-01 10:00:00'), (2, 99, 1, '2024-04-01 10:00:00'), (3, 1, 1, '2024-04-01 10:00:00'),
+      (4, 3, 2, '2024-04-03 10:00:00');
+    INSERT INTO batch_expected_items (batch_id, product_id, expected_qty, purchase_price) VALUES
+      (1, 3, 1, 1), (1, 1, 1e16, 1), (1, 2, -1e16, 1),
+      (2, 2, 2.7, NULL), (2, 99, 5, 2), (2, 1, -2.7, 3),
+      (3, 1, 1e30, 0.5), (5, 99, 1, 1), (4, 2, 1, 1);
+    PRAGMA foreign_keys = ON;
+  )SQL");
+  const auto [inbound, purchases] = host_.db->with([&](Conn& c) {
+    Json inbound = c.records(kInbound, {{"id", Col::Int}, {"date", Col::Text}, {"product_name", Col::Text},
+                                              {"qty", Col::Real}, {"source", Col::Text}, {"source_type", Col::Text}})
+                             .value();
+    Json purchases =
+        c.records(kPurchases, {{"id", Col::Int}, {"created_at", Col::Text}, {"supplier_name", Col::OptText},
+                               {"product_count", Col::Int}, {"total_value", Col::Real}, {"archived", Col::Bool},
+                               {"item_summary", Col::OptText}})
+            .value();
+    return std::pair(std::move(inbound), std::move(purchases));
+  });
+  EXPECT_EQ(inbound.size(), 9u);
+  EXPECT_EQ(purchases.size(), 5u);
+  EXPECT_EQ(purchases[2]["total_value"], 1.0) << "the lines are summed by product, as the join meets them";
+  EXPECT_EQ(to_text(ok("get_inbound_records")), to_text(inbound));
+  EXPECT_EQ(to_text(ok("get_purchase_records")), to_text(purchases));
+}
+
 }  // namespace
 }  // namespace vexa::testing

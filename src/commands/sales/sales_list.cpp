@@ -27,6 +27,8 @@
 
 #include "bridge/json_text.h"
 #include "commands/sales/sales.h"
+#include "commands/rows_by_id.h"
+#include "commands/text_block.h"
 
 namespace vexa {
 
@@ -39,48 +41,13 @@ constexpr const char* kSaleLines =
     "SELECT sale_id, product_id, quantity FROM sale_items ORDER BY sale_id, product_id, quantity, unit_price, id";
 constexpr const char* kSaleTotals = "SELECT sale_id, SUM(quantity * unit_price) FROM sale_items GROUP BY sale_id";
 
-// Where a text sits in the block of all the list's texts; absent for null.
-struct TextRef {
-  static constexpr std::uint32_t kNull = UINT32_MAX;
-  std::uint32_t at = 0;
-  std::uint32_t size = kNull;
-};
-
-// All texts of the list in one block: a long history then costs a handful of
-// allocations rather than several for every sale, and half the memory.
-class Texts {
- public:
-  Outcome<TextRef> add(std::string_view t) {
-    if (block_.size() + t.size() >= TextRef::kNull) return Outcome<TextRef>::error("the sales list is too long");
-    TextRef r{static_cast<std::uint32_t>(block_.size()), static_cast<std::uint32_t>(t.size())};
-    block_.append(t);
-    return r;
-  }
-  // A text column: text, or null where `optional`; else the reading's error.
-  Outcome<TextRef> add_column(const Stmt& s, int col, bool optional) {
-    if (optional && s.is_null(col)) return TextRef{};
-    auto v = s.read_text_view(col);
-    if (!v.ok()) return Outcome<TextRef>::error_of(v);
-    return add(*v);
-  }
-  void write(JsonTextWriter& out, TextRef r) const {
-    if (r.size == TextRef::kNull) out.null();
-    else out.string(view(r));
-  }
-  std::string_view view(TextRef r) const { return std::string_view(block_).substr(r.at, r.size); }
-  std::size_t size() const { return block_.size(); }
-
- private:
-  std::string block_;
-};
-
 struct SaleRow {
   std::int64_t id = 0;
   TextRef customer_name, notes, created_at, summary;
   double total = 0;  // COALESCE(…, 0) read as a number
 };
 
-Outcome<bool> read_sales(Conn& c, std::vector<SaleRow>& sales, Texts& texts) {
+Outcome<bool> read_sales(Conn& c, std::vector<SaleRow>& sales, TextBlock& texts) {
   return c.for_rows(kSaleHeads, [&](const Stmt& s) -> Outcome<bool> {
     auto id = s.read_i64(0);
     if (!id.ok()) return Outcome<bool>::error_of(id);
@@ -99,16 +66,10 @@ Outcome<bool> read_sales(Conn& c, std::vector<SaleRow>& sales, Texts& texts) {
   });
 }
 
-// The sale of `id` among sales in ascending id order, or null.
-SaleRow* find_sale(std::vector<SaleRow>& sales, std::int64_t id) {
-  const auto it = std::lower_bound(sales.begin(), sales.end(), id, [](const SaleRow& r, std::int64_t v) { return r.id < v; });
-  return it != sales.end() && it->id == id ? &*it : nullptr;
-}
-
 Outcome<bool> add_totals(Conn& c, std::vector<SaleRow>& sales) {
   return c.for_rows(kSaleTotals, [&](const Stmt& s) -> Outcome<bool> {
     if (s.type(0) != SQLITE_INTEGER || s.is_null(1)) return true;
-    SaleRow* sale = find_sale(sales, s.i64(0));
+    SaleRow* sale = find_by_id(sales, s.i64(0));
     if (sale == nullptr) return true;
     auto total = s.read_f64(1);
     if (!total.ok()) return Outcome<bool>::error_of(total);
@@ -118,7 +79,7 @@ Outcome<bool> add_totals(Conn& c, std::vector<SaleRow>& sales) {
 }
 
 // The lines come sale by sale, so each summary is complete when the next sale's lines begin.
-Outcome<bool> add_summaries(Conn& c, std::vector<SaleRow>& sales, Texts& texts) {
+Outcome<bool> add_summaries(Conn& c, std::vector<SaleRow>& sales, TextBlock& texts) {
   std::unordered_map<std::int64_t, std::string> names;
   auto named = c.for_rows(kProductNames, [&](const Stmt& s) -> Outcome<bool> {
     if (!s.is_null(1)) names.emplace(s.i64(0), s.text(1) + "：");
@@ -142,7 +103,7 @@ Outcome<bool> add_summaries(Conn& c, std::vector<SaleRow>& sales, Texts& texts) 
     if (s.type(0) != SQLITE_INTEGER || s.type(1) != SQLITE_INTEGER) return true;
     if (sale == nullptr || sale->id != s.i64(0)) {
       if (auto r = finish(); !r.ok()) return r;
-      sale = find_sale(sales, s.i64(0));
+      sale = find_by_id(sales, s.i64(0));
     }
     const auto name = names.find(s.i64(1));
     if (sale == nullptr || name == names.end()) return true;  // no product: nothing for the summary
@@ -163,7 +124,7 @@ Outcome<bool> add_summaries(Conn& c, std::vector<SaleRow>& sales, Texts& texts) 
   return finish();
 }
 
-void write_sale(JsonTextWriter& out, const SaleRow& r, const Texts& texts) {
+void write_sale(JsonTextWriter& out, const SaleRow& r, const TextBlock& texts) {
   out.raw("{\"id\":");
   out.number(r.id);
   out.raw(",\"customer_name\":");
@@ -181,7 +142,7 @@ void write_sale(JsonTextWriter& out, const SaleRow& r, const Texts& texts) {
 
 Result get_sales(Conn& c, const Args&) {
   std::vector<SaleRow> sales;
-  Texts texts;
+  TextBlock texts;
   if (auto r = read_sales(c, sales, texts); !r.ok()) return r.as_error();
   if (auto r = add_totals(c, sales); !r.ok()) return r.as_error();
   if (auto r = add_summaries(c, sales, texts); !r.ok()) return r.as_error();
