@@ -1,5 +1,8 @@
 #include "bridge/json_text.h"
 
+#include <charconv>
+#include <cmath>
+
 namespace vexa {
 
 namespace {
@@ -40,6 +43,19 @@ bool writes_as_is(std::string_view s) {
 }
 
 }  // namespace
+
+void JsonTextWriter::number(double v) {
+  // Whole numbers of up to 15 digits, most quantities and many prices, come
+  // out of the serializer's shortest form as their digits and ".0"; written
+  // directly they skip it.
+  if (v > -1e15 && v < 1e15 && v == std::trunc(v) && !(v == 0 && std::signbit(v))) {
+    char buf[24];
+    const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(v)).ptr;
+    out_.append(buf, end).append(".0");
+    return;
+  }
+  ser_.dump(Json(v), false, false, 0);
+}
 
 void JsonTextWriter::string(std::string_view s) {
   if (!writes_as_is(s)) return value(Json(std::string(s)));

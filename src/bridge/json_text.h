@@ -22,7 +22,7 @@ class JsonTextWriter {
   // Structural text: brackets, braces and commas.
   void raw(std::string_view s) { out_.append(s); }
   void value(const Json& v) { ser_.dump(v, false, false, 0); }
-  void number(double v) { ser_.dump(Json(v), false, false, 0); }
+  void number(double v);
   void number(std::int64_t v) { ser_.dump(Json(v), false, false, 0); }
   void null() { out_.append("null"); }
   // A string value; the same text value(Json(s)) writes, without the tree.

@@ -1,8 +1,10 @@
-// Rows read in ascending id order, found again by id.
+// Rows and values found again by their id.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace vexa {
@@ -13,5 +15,33 @@ Row* find_by_id(std::vector<Row>& rows, std::int64_t id) {
   const auto it = std::lower_bound(rows.begin(), rows.end(), id, [](const Row& r, std::int64_t v) { return r.id < v; });
   return it != rows.end() && it->id == id ? &*it : nullptr;
 }
+
+// Values by id for lookups once per row of a long list: small ids, as the
+// tables hand them out, by position; any other through a map.
+template <class T>
+class IdTable {
+ public:
+  void put(std::int64_t id, T v) {
+    if (id < 0 || id >= kDense) {
+      sparse_.insert_or_assign(id, v);
+      return;
+    }
+    if (static_cast<std::size_t>(id) >= dense_.size()) dense_.resize(id + 1);
+    dense_[id] = v;
+  }
+  const T* find(std::int64_t id) const {
+    if (id < 0 || id >= kDense) {
+      const auto it = sparse_.find(id);
+      return it == sparse_.end() ? nullptr : &it->second;
+    }
+    if (static_cast<std::size_t>(id) >= dense_.size() || !dense_[id]) return nullptr;
+    return &*dense_[id];
+  }
+
+ private:
+  static constexpr std::int64_t kDense = 1 << 20;
+  std::vector<std::optional<T>> dense_;
+  std::unordered_map<std::int64_t, T> sparse_;
+};
 
 }  // namespace vexa

@@ -199,6 +199,17 @@ TEST(JsonTextWriterTest, StringsMatchTheSerializer) {
   }
 }
 
+TEST(JsonTextWriterTest, NumbersMatchTheSerializer) {
+  const double cases[] = {0.0, -0.0, 1, -1, 2.5, 0.1, 1e-7, 123456789012345, -123456789012345, 999999999999999,
+                          1e15, -1e15, 1e16, 1e21, 9007199254740993.0, 5e-324, 1.7976931348623157e308,
+                          std::numeric_limits<double>::infinity(), std::nan("")};
+  for (const double v : cases) {
+    JsonTextWriter out;
+    out.number(v);
+    EXPECT_EQ(out.take(), to_text(Json(v))) << v;
+  }
+}
+
 TEST_F(BridgeTest, AppVersion) { EXPECT_EQ(ok("get_app_version"), "0.7.3"); }
 
 TEST_F(BridgeTest, FailedCommandLeavesNothingBehind) {

@@ -3,35 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "commands/time_order.h"
+
 namespace vexa::stock {
 
 namespace {
 
 constexpr std::int64_t kDenseIds = 1 << 20;
 constexpr std::uint32_t kNoSlot = UINT32_MAX;
-constexpr std::uint64_t kCanonical = std::uint64_t{1} << 63;
-
-// A time text of the stored form YYYY-MM-DD HH:MM:SS as its 14 digits, read
-// as one number, with the top bit set. Two such texts differ only in their
-// digits, so comparing the numbers compares the texts byte by byte. Any other
-// text gives 0 and is compared as text.
-constexpr std::string_view kTimeShape = "0000-00-00 00:00:00";
-
-std::uint64_t time_key(std::string_view t) {
-  if (t.size() != kTimeShape.size()) return 0;
-  std::uint64_t n = 0;
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    if (kTimeShape[i] != '0') {
-      if (t[i] != kTimeShape[i]) return 0;
-    } else if (t[i] < '0' || t[i] > '9') {
-      return 0;
-    } else {
-      n = n * 10 + static_cast<std::uint64_t>(t[i] - '0');
-    }
-  }
-  return n | kCanonical;
-}
-
 }  // namespace
 
 double round_tenth(double v) { return std::round(v * 10.0) / 10.0; }
@@ -82,19 +61,12 @@ StockSums MovementLog::sums(std::int64_t product_id) const {
 }
 
 std::string MovementLog::time_of(const Move& m) const {
-  if ((m.time_key & kCanonical) == 0) return odd_times_[m.time_key];
-  std::string t(kTimeShape);
-  std::uint64_t n = m.time_key & ~kCanonical;
-  for (std::size_t i = t.size(); i-- > 0;) {
-    if (t[i] != '0') continue;
-    t[i] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  }
-  return t;
+  if ((m.time_key & kPackedTime) == 0) return odd_times_[m.time_key];
+  return time_text(m.time_key);
 }
 
 bool MovementLog::earlier(const Move& a, const Move& b) const {
-  if ((a.time_key & b.time_key & kCanonical) != 0) {
+  if ((a.time_key & b.time_key & kPackedTime) != 0) {
     if (a.time_key != b.time_key) return a.time_key < b.time_key;
   } else if (const int c = time_of(a).compare(time_of(b)); c != 0) {
     return c < 0;

@@ -44,13 +44,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "bridge/json_text.h"
 #include "commands/inventory/inventory.h"
 #include "commands/rows_by_id.h"
 #include "commands/text_block.h"
+#include "commands/time_order.h"
 
 namespace vexa {
 
@@ -86,7 +86,7 @@ FROM batch_expected_items
 ORDER BY batch_id, product_id
 )SQL";
 
-using Names = std::unordered_map<std::int64_t, TextRef>;
+using Names = IdTable<TextRef>;
 
 // id → text of a two-column statement; rows whose text is null are left out.
 Outcome<bool> read_texts(Conn& c, const char* sql, TextBlock& texts, Names& into) {
@@ -94,23 +94,14 @@ Outcome<bool> read_texts(Conn& c, const char* sql, TextBlock& texts, Names& into
     if (s.type(0) != SQLITE_INTEGER || s.is_null(1)) return true;
     auto t = texts.add_column(s, 1, false);
     if (!t.ok()) return Outcome<bool>::error_of(t);
-    into.emplace(s.i64(0), *t);
+    into.put(s.i64(0), *t);
     return true;
   });
 }
 
 const TextRef* find_text(const Names& names, const Stmt& s, int col) {
   if (s.type(col) != SQLITE_INTEGER) return nullptr;
-  const auto it = names.find(s.i64(col));
-  return it == names.end() ? nullptr : &it->second;
-}
-
-// Newest first; rows of the same time keep the order they were read in, as
-// the statement's sort leaves them.
-template <class Row>
-void newest_first(std::vector<Row>& rows, const TextBlock& texts) {
-  std::stable_sort(rows.begin(), rows.end(),
-                   [&](const Row& a, const Row& b) { return texts.view(a.date) > texts.view(b.date); });
+  return names.find(s.i64(col));
 }
 
 struct InboundRow {
@@ -150,13 +141,15 @@ Result get_inbound_records(Conn& c, const Args&) {
   std::vector<InboundRow> rows;
   if (auto r = read_inbound(c, kCountedRows, names, &sources, texts, rows); !r.ok()) return r.as_error();
   if (auto r = read_inbound(c, kManualRows, names, nullptr, texts, rows); !r.ok()) return r.as_error();
-  newest_first(rows, texts);
+  // Newest first; rows of the same time keep the order they were read in, as
+  // the statement's sort leaves them.
+  const auto order = newest_first(rows, [&](const InboundRow& r) { return texts.view(r.date); });
 
   JsonTextWriter out;
   out.reserve(texts.size() + rows.size() * 160);
   out.raw("[");
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const InboundRow& r = rows[i];
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const InboundRow& r = rows[order[i]];
     const bool manual = r.source.size == TextRef::kNull;
     out.raw(i == 0 ? "{\"id\":" : ",{\"id\":");
     out.number(r.id);
@@ -257,13 +250,13 @@ Result get_purchase_records(Conn& c, const Args&) {
   if (auto r = read_orders(c, texts, orders); !r.ok()) return r.as_error();
   if (auto r = add_order_totals(c, orders); !r.ok()) return r.as_error();
   if (auto r = add_order_summaries(c, names, orders, texts); !r.ok()) return r.as_error();
-  newest_first(orders, texts);
+  const auto order = newest_first(orders, [&](const OrderRow& r) { return texts.view(r.date); });
 
   JsonTextWriter out;
   out.reserve(texts.size() + orders.size() * 160);
   out.raw("[");
-  for (std::size_t i = 0; i < orders.size(); ++i) {
-    const OrderRow& r = orders[i];
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const OrderRow& r = orders[order[i]];
     out.raw(i == 0 ? "{\"id\":" : ",{\"id\":");
     out.number(r.id);
     out.raw(",\"created_at\":");

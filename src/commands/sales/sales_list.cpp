@@ -29,6 +29,7 @@
 #include "commands/sales/sales.h"
 #include "commands/rows_by_id.h"
 #include "commands/text_block.h"
+#include "commands/time_order.h"
 
 namespace vexa {
 
@@ -147,16 +148,14 @@ Result get_sales(Conn& c, const Args&) {
   if (auto r = add_totals(c, sales); !r.ok()) return r.as_error();
   if (auto r = add_summaries(c, sales, texts); !r.ok()) return r.as_error();
   // Newest first; sales of the same second stay in id order, as the join's sort leaves them.
-  std::stable_sort(sales.begin(), sales.end(), [&](const SaleRow& a, const SaleRow& b) {
-    return texts.view(a.created_at) > texts.view(b.created_at);
-  });
+  const auto order = newest_first(sales, [&](const SaleRow& r) { return texts.view(r.created_at); });
   JsonTextWriter out;
   // The texts, escaped at most a little, and about 120 bytes of keys and numbers a sale.
   out.reserve(texts.size() + texts.size() / 8 + sales.size() * 128);
   out.raw("[");
-  for (std::size_t i = 0; i < sales.size(); ++i) {
+  for (std::size_t i = 0; i < order.size(); ++i) {
     if (i > 0) out.raw(",");
-    write_sale(out, sales[i], texts);
+    write_sale(out, sales[order[i]], texts);
   }
   out.raw("]");
   return JsonText{out.take()};
