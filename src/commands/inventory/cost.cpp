@@ -31,15 +31,15 @@ std::uint32_t MovementLog::slot_of(std::int64_t product_id) {
   return *slot;
 }
 
-void MovementLog::add(std::int64_t product_id, std::string_view time, double quantity,
-                      std::optional<double> own_cost, Kind kind) {
+MovementLog::Time MovementLog::time(std::string_view text) {
+  if (const std::uint64_t key = time_key(text); key != 0) return key;
+  odd_times_.emplace_back(text);
+  return odd_times_.size() - 1;
+}
+
+void MovementLog::add(std::int64_t product_id, Time time, double quantity, std::optional<double> own_cost, Kind kind) {
   const std::uint32_t slot = slot_of(product_id);
-  std::uint64_t key = time_key(time);
-  if (key == 0) {
-    key = odd_times_.size();
-    odd_times_.emplace_back(time);
-  }
-  moves_.push_back({key, slot, kind == Kind::Sale, own_cost.has_value(), quantity, own_cost.value_or(0.0)});
+  moves_.push_back({time, slot, kind == Kind::Sale, own_cost.has_value(), quantity, own_cost.value_or(0.0)});
   StockSums& s = sums_[slot];
   switch (kind) {
     case Kind::Counted: s.counted += quantity; break;
@@ -89,9 +89,25 @@ CostTable MovementLog::average_costs(const CostTable& fallback) const {
 
   CostTable averages;
   averages.reserve(products_.size());
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed;
   for (std::uint32_t slot = 0; slot < products_.size(); ++slot) {
     const auto first = order.begin() + start[slot], last = order.begin() + start[slot + 1];
-    std::stable_sort(first, last, [this](std::uint32_t l, std::uint32_t r) { return earlier(moves_[l], moves_[r]); });
+    // Packed times with the in/out bit below them, then the collection index:
+    // one plain sort of numbers gives the stable order. A group with a time
+    // of another form is sorted by comparing texts.
+    keyed.clear();
+    bool packed = true;
+    for (auto it = first; it != last && packed; ++it) {
+      const Move& m = moves_[*it];
+      packed = (m.time_key & kPackedTime) != 0;
+      keyed.emplace_back(((m.time_key & ~kPackedTime) << 1) | (m.out ? 1 : 0), *it);
+    }
+    if (packed) {
+      std::sort(keyed.begin(), keyed.end());
+      for (std::size_t i = 0; i < keyed.size(); ++i) first[i] = keyed[i].second;
+    } else {
+      std::stable_sort(first, last, [this](std::uint32_t l, std::uint32_t r) { return earlier(moves_[l], moves_[r]); });
+    }
     const auto fb = fallback.find(products_[slot]);
     const double fallback_cost = fb == fallback.end() ? 0.0 : fb->second;
     double q = 0.0, avg = 0.0;

@@ -34,7 +34,15 @@ class MovementLog {
   // Room for `moves` movements up front: a long history then costs one
   // allocation rather than a chain of doublings and copies.
   void reserve(std::size_t moves) { moves_.reserve(moves); }
-  void add(std::int64_t product_id, std::string_view time, double quantity, std::optional<double> own_cost, Kind kind);
+  // A time text as the log keeps it: the stored form packed as a number with
+  // the top bit set, any other text kept aside and this its index there.
+  // Taken once for movements that share a time (a sale's lines).
+  using Time = std::uint64_t;
+  Time time(std::string_view text);
+  void add(std::int64_t product_id, Time time, double quantity, std::optional<double> own_cost, Kind kind);
+  void add(std::int64_t product_id, std::string_view t, double quantity, std::optional<double> own_cost, Kind kind) {
+    add(product_id, time(t), quantity, own_cost, kind);
+  }
 
   // The product's sums; all zero when it has no movements.
   StockSums sums(std::int64_t product_id) const;
@@ -52,9 +60,7 @@ class MovementLog {
 
  private:
   struct Move {
-    // The stored time form packed as a number with the top bit set; any other
-    // text is kept aside and this is its index there.
-    std::uint64_t time_key;
+    Time time_key;
     std::uint32_t slot;
     bool out;
     bool has_cost;

@@ -5,9 +5,15 @@
 // and the cost walk, so the figures come from one pass instead of one
 // aggregate per table plus a second read for the walk.
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "commands/inventory/cost.h"
 #include "commands/inventory/inventory.h"
+#include "commands/rows_by_id.h"
 
 namespace vexa {
 
@@ -44,13 +50,20 @@ LEFT JOIN (
 ORDER BY p.name
 )SQL";
 
-// Counted receipts, costed at their order line's price as it is now.
-constexpr const char* kReceivedMoves = R"SQL(
-SELECT bri.product_id, bri.received_at, bri.quantity, bei.purchase_price
-FROM batch_received_items bri
-LEFT JOIN batch_expected_items bei
-    ON bei.batch_id = bri.batch_id AND bei.product_id = bri.product_id
-)SQL";
+// Counted receipts, costed at their order line's price as it is now, as
+//
+//   SELECT bri.product_id, bri.received_at, bri.quantity, bei.purchase_price
+//   FROM batch_received_items bri
+//   LEFT JOIN batch_expected_items bei
+//       ON bei.batch_id = bri.batch_id AND bei.product_id = bri.product_id
+//
+// gives them (receipts in table order), from two scans: the prices are looked
+// up in memory, not in the index once for every receipt. An order has at most
+// one line per product.
+constexpr const char* kLinePrices =
+    "SELECT batch_id, product_id, purchase_price FROM batch_expected_items ORDER BY batch_id, product_id";
+constexpr const char* kReceivedMoves =
+    "SELECT product_id, received_at, quantity, batch_id FROM batch_received_items ORDER BY id";
 
 constexpr const char* kManualMoves = "SELECT product_id, created_at, quantity, purchase_price FROM manual_stock_entries";
 
@@ -63,10 +76,15 @@ JOIN purchase_batches pb ON tn.batch_id = pb.id
 WHERE tn.status = 'arrived'
 )SQL";
 
-constexpr const char* kSaleMoves = R"SQL(
-SELECT si.product_id, s.created_at, si.quantity
-FROM sale_items si JOIN sales s ON si.sale_id = s.id
-)SQL";
+// Sales lines at their sale's time, as
+//
+//   SELECT si.product_id, s.created_at, si.quantity
+//   FROM sale_items si JOIN sales s ON si.sale_id = s.id
+//
+// gives them (lines in table order), from two scans: each sale's time is read
+// and packed once, not looked up again for every line.
+constexpr const char* kSaleTimes = "SELECT id, created_at FROM sales";
+constexpr const char* kSaleMoves = "SELECT product_id, sale_id, quantity FROM sale_items ORDER BY id";
 
 // An upper bound of the movements to come, from the newest ids (never reused,
 // so never below the number of rows); read from the ends of the tables alone.
@@ -83,12 +101,11 @@ struct MoveSource {
   bool has_cost;
 };
 
-// The four kinds of movement, collected in this order.
+// Manual entries and parcels; counted receipts come before them and sales
+// after them, so the four kinds are collected in this order.
 constexpr MoveSource kMoveSources[] = {
-    {kReceivedMoves, stock::Kind::Counted, true},
     {kManualMoves, stock::Kind::Manual, true},
     {kParcelMoves, stock::Kind::Parcel, false},
-    {kSaleMoves, stock::Kind::Sale, false},
 };
 
 // Result keys in order, each with the statement column it comes from.
@@ -134,7 +151,7 @@ Outcome<bool> collect(Conn& c, const MoveSource& src, stock::MovementLog& log) {
   return c.for_rows(src.sql, [&](const Stmt& s) -> Outcome<bool> {
     auto product = s.read_i64(0);
     if (!product.ok()) return Outcome<bool>::error_of(product);
-    auto time = s.read_text(1);
+    auto time = s.read_text_view(1);
     if (!time.ok()) return Outcome<bool>::error_of(time);
     auto qty = s.read_f64(2);
     if (!qty.ok()) return Outcome<bool>::error_of(qty);
@@ -145,6 +162,70 @@ Outcome<bool> collect(Conn& c, const MoveSource& src, stock::MovementLog& log) {
       cost = *v;
     }
     log.add(*product, *time, *qty, cost, src.kind);
+    return true;
+  });
+}
+
+Outcome<bool> collect_received(Conn& c, stock::MovementLog& log) {
+  struct LinePrice {
+    std::pair<std::int64_t, std::int64_t> line;  // order, product
+    std::optional<double> price;
+  };
+  std::vector<LinePrice> prices;  // by order, then product
+  auto read = c.for_rows(kLinePrices, [&](const Stmt& s) -> Outcome<bool> {
+    if (s.type(0) != SQLITE_INTEGER || s.type(1) != SQLITE_INTEGER) return true;
+    LinePrice p{{s.i64(0), s.i64(1)}, std::nullopt};
+    if (!s.is_null(2)) {
+      auto v = s.read_f64(2);
+      if (!v.ok()) return Outcome<bool>::error_of(v);
+      p.price = *v;
+    }
+    prices.push_back(p);
+    return true;
+  });
+  if (!read.ok()) return read;
+  auto price_of = [&](const Stmt& s) -> std::optional<double> {
+    if (s.type(0) != SQLITE_INTEGER || s.type(3) != SQLITE_INTEGER) return std::nullopt;
+    const std::pair line(s.i64(3), s.i64(0));
+    const auto it = std::lower_bound(prices.begin(), prices.end(), line,
+                                     [](const LinePrice& p, const auto& l) { return p.line < l; });
+    return it != prices.end() && it->line == line ? it->price : std::nullopt;
+  };
+  return c.for_rows(kReceivedMoves, [&](const Stmt& s) -> Outcome<bool> {
+    auto product = s.read_i64(0);
+    if (!product.ok()) return Outcome<bool>::error_of(product);
+    auto time = s.read_text_view(1);
+    if (!time.ok()) return Outcome<bool>::error_of(time);
+    auto qty = s.read_f64(2);
+    if (!qty.ok()) return Outcome<bool>::error_of(qty);
+    log.add(*product, *time, *qty, price_of(s), stock::Kind::Counted);
+    return true;
+  });
+}
+
+Outcome<bool> collect_sold(Conn& c, stock::MovementLog& log) {
+  IdTable<stock::MovementLog::Time> times;
+  std::unordered_map<std::int64_t, std::string> unreadable;  // the error a line of that sale answers
+  auto read = c.for_rows(kSaleTimes, [&](const Stmt& s) -> Outcome<bool> {
+    if (s.type(0) != SQLITE_INTEGER) return true;
+    auto time = s.read_text_view(1);
+    if (!time.ok()) unreadable.emplace(s.i64(0), time.error_text());
+    else times.put(s.i64(0), log.time(*time));
+    return true;
+  });
+  if (!read.ok()) return read;
+  return c.for_rows(kSaleMoves, [&](const Stmt& s) -> Outcome<bool> {
+    // A line without its sale is left out by the join before anything of it is read.
+    const auto* time = s.type(1) == SQLITE_INTEGER ? times.find(s.i64(1)) : nullptr;
+    if (time == nullptr) {
+      const auto bad = s.type(1) == SQLITE_INTEGER ? unreadable.find(s.i64(1)) : unreadable.end();
+      return bad == unreadable.end() ? Outcome<bool>(true) : Outcome<bool>::error(bad->second);
+    }
+    auto product = s.read_i64(0);
+    if (!product.ok()) return Outcome<bool>::error_of(product);
+    auto qty = s.read_f64(2);
+    if (!qty.ok()) return Outcome<bool>::error_of(qty);
+    log.add(*product, *time, *qty, std::nullopt, stock::Kind::Sale);
     return true;
   });
 }
@@ -166,9 +247,11 @@ Result get_stock(Conn& c, const Args&) {
   auto bound = c.scalar(kMovementBound, Col::Int);
   if (!bound.ok()) return bound;
   log.reserve(static_cast<std::size_t>(bound.value().get<std::int64_t>()));
+  if (auto r = collect_received(c, log); !r.ok()) return r.as_error();
   for (const MoveSource& src : kMoveSources) {
     if (auto r = collect(c, src, log); !r.ok()) return r.as_error();
   }
+  if (auto r = collect_sold(c, log); !r.ok()) return r.as_error();
   const auto averages = log.average_costs(fallback);
   for (auto& row : rows) {
     const std::int64_t id = row["product_id"].get<std::int64_t>();
