@@ -147,6 +147,28 @@ TEST_F(StockTest, MovementsOfEveryKindEnterTheAverage) {
   EXPECT_EQ(figures(1), J("[20.0, 0.0, 6.5, 0.0]"));
 }
 
+// Receipts and sales lines are read as their joins give them: a receipt
+// without its order line has no price of its own, a line whose sale is gone
+// moves nothing, and a sale whose time is not text fails the list only when
+// a line of it is read.
+TEST_F(StockTest, MovementsAreReadAsTheirJoinsGiveThem) {
+  sql(R"SQL(
+    PRAGMA foreign_keys = OFF;
+    INSERT INTO purchase_batches (id, archived) VALUES (1, 1);
+    INSERT INTO batch_expected_items (batch_id, product_id, expected_qty, purchase_price) VALUES (1, 2, 10, 8);
+    INSERT INTO batch_received_items (batch_id, product_id, quantity, received_at) VALUES
+      (1, 1, 10, '2024-01-01 08:00:00'), (7, 2, 10, '2024-01-02 08:00:00'), (1, 2, 10, '2024-01-03 08:00:00');
+    INSERT INTO sales (id, created_at) VALUES (1, '2024-01-04 08:00:00'), (2, X'00');
+    INSERT INTO sale_items (sale_id, product_id, quantity, unit_price) VALUES (1, 1, 4, 1), (9, 1, 100, 1);
+    PRAGMA foreign_keys = ON;
+  )SQL");
+  // 甲: no order line of its own, so the fallback 9; 乙: first at its fallback 0, then 10 at 8.
+  EXPECT_EQ(figures(1), J("[6.0, 0.0, 9.0, 0.0]"));
+  EXPECT_EQ(figures(2), J("[20.0, 0.0, 4.0, 0.0]"));
+  sql("INSERT INTO sale_items (sale_id, product_id, quantity, unit_price) VALUES (2, 1, 1, 1)");
+  EXPECT_EQ(err("get_stock"), "Invalid column type Blob at index: 1, name: created_at");
+}
+
 TEST_F(StockTest, NegativeStockIsRoundedHalfAwayFromZero) {
   sql(R"SQL(
     INSERT INTO sales (id, created_at) VALUES (1, '2024-01-03 08:00:00');
