@@ -5,12 +5,10 @@
 
 namespace vexa {
 
-namespace {
-
 // True when `s` is well-formed UTF-8 with nothing JSON must escape: no control
 // character, quote or backslash. Such a text is written as it stands; any
 // other goes through the serializer, which escapes and replaces.
-bool writes_as_is(std::string_view s) {
+bool JsonTextWriter::writes_as_is(std::string_view s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const auto* end = p + s.size();
   auto cont = [&](std::size_t n, unsigned char lo, unsigned char hi) {
@@ -41,8 +39,6 @@ bool writes_as_is(std::string_view s) {
   }
   return true;
 }
-
-}  // namespace
 
 void JsonTextWriter::number(double v) {
   // Whole numbers of up to 15 digits, most quantities and many prices, come

@@ -27,6 +27,8 @@ class JsonTextWriter {
   void null() { out_.append("null"); }
   // A string value; the same text value(Json(s)) writes, without the tree.
   void string(std::string_view s);
+  // True when string(s) writes `s` as it stands between the quotes.
+  static bool writes_as_is(std::string_view s);
   // `"key":`
   void key(std::string_view k) {
     string(k);

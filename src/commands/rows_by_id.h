@@ -16,6 +16,23 @@ Row* find_by_id(std::vector<Row>& rows, std::int64_t id) {
   return it != rows.end() && it->id == id ? &*it : nullptr;
 }
 
+// Finds rows among rows sorted by id for ids asked in ascending order, as
+// the lines of a list come sale by sale: by walking forward, not searching.
+template <class Row>
+class ForwardFinder {
+ public:
+  explicit ForwardFinder(std::vector<Row>& rows) : rows_(rows) {}
+  Row* find(std::int64_t id) {
+    if (at_ < rows_.size() && rows_[at_].id > id) return find_by_id(rows_, id);  // asked out of order
+    while (at_ < rows_.size() && rows_[at_].id < id) ++at_;
+    return at_ < rows_.size() && rows_[at_].id == id ? &rows_[at_] : nullptr;
+  }
+
+ private:
+  std::vector<Row>& rows_;
+  std::size_t at_ = 0;
+};
+
 // Values by id for lookups once per row of a long list: small ids, as the
 // tables hand them out, by position; any other through a map.
 template <class T>

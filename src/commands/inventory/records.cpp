@@ -197,8 +197,9 @@ Outcome<bool> read_orders(Conn& c, TextBlock& texts, std::vector<OrderRow>& orde
 }
 
 Outcome<bool> add_order_totals(Conn& c, std::vector<OrderRow>& orders) {
+  ForwardFinder finder(orders);
   return c.for_rows(kOrderTotals, [&](const Stmt& s) -> Outcome<bool> {
-    OrderRow* order = s.type(0) == SQLITE_INTEGER ? find_by_id(orders, s.i64(0)) : nullptr;
+    OrderRow* order = s.type(0) == SQLITE_INTEGER ? finder.find(s.i64(0)) : nullptr;
     if (order == nullptr) return true;
     auto count = s.read_i64(1);
     if (!count.ok()) return Outcome<bool>::error_of(count);
@@ -213,6 +214,7 @@ Outcome<bool> add_order_totals(Conn& c, std::vector<OrderRow>& orders) {
 
 // The lines come order by order, so each summary is complete when the next order's lines begin.
 Outcome<bool> add_order_summaries(Conn& c, const Names& names, std::vector<OrderRow>& orders, TextBlock& texts) {
+  ForwardFinder finder(orders);
   OrderRow* order = nullptr;
   std::int64_t order_id = 0;
   std::string summary;
@@ -230,7 +232,7 @@ Outcome<bool> add_order_summaries(Conn& c, const Names& names, std::vector<Order
     if (order == nullptr || order_id != s.i64(0)) {
       if (auto r = finish(); !r.ok()) return r;
       order_id = s.i64(0);
-      order = find_by_id(orders, order_id);
+      order = finder.find(order_id);
     }
     const TextRef* name = find_text(names, s, 1);
     if (order == nullptr || name == nullptr) return true;  // no product: nothing for the summary

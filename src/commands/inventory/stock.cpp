@@ -246,7 +246,7 @@ Result get_stock(Conn& c, const Args&) {
   stock::MovementLog log;
   auto bound = c.scalar(kMovementBound, Col::Int);
   if (!bound.ok()) return bound;
-  log.reserve(static_cast<std::size_t>(bound.value().get<std::int64_t>()));
+  log.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(bound.value().get<std::int64_t>(), 0, 1 << 24)));
   if (auto r = collect_received(c, log); !r.ok()) return r.as_error();
   for (const MoveSource& src : kMoveSources) {
     if (auto r = collect(c, src, log); !r.ok()) return r.as_error();

@@ -13,9 +13,10 @@
 // but in three plain scans: on years of sales the join spends most of its
 // time looking up a product and formatting a quantity for every line, and
 // sorting rows that already carry their summaries. Here the names are read
-// once, each distinct quantity is formatted once by SQLite's own printf, and
-// only the sales are sorted. The totals stay SQLite's own SUM, over the lines
-// in the order the join reads them (the index of a sale's lines).
+// once, each distinct quantity is formatted once by SQLite's own printf, only
+// the sales are sorted, and a summary is put together only as it is written.
+// The totals stay SQLite's own SUM, over the lines in the order the join reads
+// them (the index of a sale's lines).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -36,6 +37,8 @@ namespace vexa {
 namespace {
 
 constexpr const char* kSaleHeads = "SELECT id, customer_name, notes, created_at FROM sales ORDER BY id";
+// At least the number of sales (ids are never reused), from the table's end alone.
+constexpr const char* kSaleBound = "SELECT COALESCE(MAX(id), 0) FROM sales";
 constexpr const char* kProductNames = "SELECT id, name FROM products";
 // A sale's lines in the order the join meets them, which is the order of their summary.
 constexpr const char* kSaleLines =
@@ -44,11 +47,40 @@ constexpr const char* kSaleTotals = "SELECT sale_id, SUM(quantity * unit_price) 
 
 struct SaleRow {
   std::int64_t id = 0;
-  TextRef customer_name, notes, created_at, summary;
+  TextRef customer_name, notes, created_at;
   double total = 0;  // COALESCE(…, 0) read as a number
+  // The sale's parts of the summary, [first_part, first_part + parts).
+  std::uint32_t first_part = 0, parts = 0;
+};
+
+// One "name：qty" of a summary, by the indices of its two texts.
+struct SummaryPart {
+  std::uint32_t name, qty;
+};
+
+// Everything summaries are written from: each product's "name：" and each
+// distinct quantity's text once, and the parts of all sales in sale order.
+class Summaries {
+ public:
+  Outcome<bool> read(Conn& c, std::vector<SaleRow>& sales);
+  void write(JsonTextWriter& out, const SaleRow& r) const;
+  // The bytes of every summary together, quotes and separators included.
+  std::size_t size() const { return size_; }
+
+ private:
+  std::string text(const SaleRow& r) const;
+
+  std::vector<std::string> names_;    // "name：" per product read
+  std::vector<bool> plain_names_;     // written as they stand
+  std::vector<std::string> qtys_;     // printf('%g') of each distinct quantity
+  std::vector<SummaryPart> parts_;
+  std::size_t size_ = 0;
 };
 
 Outcome<bool> read_sales(Conn& c, std::vector<SaleRow>& sales, TextBlock& texts) {
+  auto bound = c.scalar(kSaleBound, Col::Int);
+  if (!bound.ok()) return Outcome<bool>::error(bound.error_text());
+  sales.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(bound.value().get<std::int64_t>(), 0, 1 << 22)));
   return c.for_rows(kSaleHeads, [&](const Stmt& s) -> Outcome<bool> {
     auto id = s.read_i64(0);
     if (!id.ok()) return Outcome<bool>::error_of(id);
@@ -68,9 +100,10 @@ Outcome<bool> read_sales(Conn& c, std::vector<SaleRow>& sales, TextBlock& texts)
 }
 
 Outcome<bool> add_totals(Conn& c, std::vector<SaleRow>& sales) {
+  ForwardFinder finder(sales);
   return c.for_rows(kSaleTotals, [&](const Stmt& s) -> Outcome<bool> {
     if (s.type(0) != SQLITE_INTEGER || s.is_null(1)) return true;
-    SaleRow* sale = find_by_id(sales, s.i64(0));
+    SaleRow* sale = finder.find(s.i64(0));
     if (sale == nullptr) return true;
     auto total = s.read_f64(1);
     if (!total.ok()) return Outcome<bool>::error_of(total);
@@ -79,53 +112,70 @@ Outcome<bool> add_totals(Conn& c, std::vector<SaleRow>& sales) {
   });
 }
 
-// The lines come sale by sale, so each summary is complete when the next sale's lines begin.
-Outcome<bool> add_summaries(Conn& c, std::vector<SaleRow>& sales, TextBlock& texts) {
-  std::unordered_map<std::int64_t, std::string> names;
+// The lines come sale by sale, so a sale's parts follow one another.
+Outcome<bool> Summaries::read(Conn& c, std::vector<SaleRow>& sales) {
+  IdTable<std::uint32_t> name_of;
   auto named = c.for_rows(kProductNames, [&](const Stmt& s) -> Outcome<bool> {
-    if (!s.is_null(1)) names.emplace(s.i64(0), s.text(1) + "：");
+    if (s.type(0) != SQLITE_INTEGER || s.is_null(1)) return true;
+    name_of.put(s.i64(0), static_cast<std::uint32_t>(names_.size()));
+    names_.push_back(s.text(1) + "：");
+    plain_names_.push_back(JsonTextWriter::writes_as_is(names_.back()));
     return true;
   });
   if (!named.ok()) return named;
 
-  std::unordered_map<std::uint64_t, std::string> formatted;  // by the quantity's bits
+  std::unordered_map<std::uint64_t, std::uint32_t> qty_of;  // by the quantity's bits
+  ForwardFinder finder(sales);
   SaleRow* sale = nullptr;
-  std::string summary;
-  auto finish = [&]() -> Outcome<bool> {
-    if (sale != nullptr && !summary.empty()) {
-      auto kept = texts.add(summary);
-      if (!kept.ok()) return Outcome<bool>::error_of(kept);
-      sale->summary = *kept;
-    }
-    summary.clear();
-    return true;
-  };
-  auto read = c.for_rows(kSaleLines, [&](const Stmt& s) -> Outcome<bool> {
+  return c.for_rows(kSaleLines, [&](const Stmt& s) -> Outcome<bool> {
     if (s.type(0) != SQLITE_INTEGER || s.type(1) != SQLITE_INTEGER) return true;
-    if (sale == nullptr || sale->id != s.i64(0)) {
-      if (auto r = finish(); !r.ok()) return r;
-      sale = find_by_id(sales, s.i64(0));
-    }
-    const auto name = names.find(s.i64(1));
-    if (sale == nullptr || name == names.end()) return true;  // no product: nothing for the summary
+    if (sale == nullptr || sale->id != s.i64(0)) sale = finder.find(s.i64(0));
+    const std::uint32_t* name = name_of.find(s.i64(1));
+    if (sale == nullptr || name == nullptr) return true;  // no product: nothing for the summary
     const double qty = s.f64(2);
     std::uint64_t bits;
     std::memcpy(&bits, &qty, sizeof bits);
-    auto [q, fresh] = formatted.try_emplace(bits);
+    auto [q, fresh] = qty_of.try_emplace(bits, static_cast<std::uint32_t>(qtys_.size()));
     if (fresh) {
       char buf[64];
       sqlite3_snprintf(sizeof buf, buf, "%g", qty);
-      q->second = buf;
+      qtys_.emplace_back(buf);
     }
-    if (!summary.empty()) summary += "，";
-    summary.append(name->second).append(q->second);
+    if (sale->parts == 0) sale->first_part = static_cast<std::uint32_t>(parts_.size());
+    ++sale->parts;
+    parts_.push_back({*name, q->second});
+    size_ += names_[*name].size() + qtys_[q->second].size() + (sale->parts == 1 ? 2 : 3);
     return true;
   });
-  if (!read.ok()) return read;
-  return finish();
 }
 
-void write_sale(JsonTextWriter& out, const SaleRow& r, const TextBlock& texts) {
+std::string Summaries::text(const SaleRow& r) const {
+  std::string t;
+  for (std::uint32_t i = r.first_part; i < r.first_part + r.parts; ++i) {
+    if (i > r.first_part) t += "，";
+    t.append(names_[parts_[i].name]).append(qtys_[parts_[i].qty]);
+  }
+  return t;
+}
+
+// Null without parts. Quantities are plain digits and signs, so a summary of
+// names that need no escaping is written piece by piece; any other goes
+// whole through the writer's escaping.
+void Summaries::write(JsonTextWriter& out, const SaleRow& r) const {
+  if (r.parts == 0) return out.null();
+  for (std::uint32_t i = r.first_part; i < r.first_part + r.parts; ++i) {
+    if (!plain_names_[parts_[i].name]) return out.string(text(r));
+  }
+  out.raw("\"");
+  for (std::uint32_t i = r.first_part; i < r.first_part + r.parts; ++i) {
+    if (i > r.first_part) out.raw("，");
+    out.raw(names_[parts_[i].name]);
+    out.raw(qtys_[parts_[i].qty]);
+  }
+  out.raw("\"");
+}
+
+void write_sale(JsonTextWriter& out, const SaleRow& r, const TextBlock& texts, const Summaries& summaries) {
   out.raw("{\"id\":");
   out.number(r.id);
   out.raw(",\"customer_name\":");
@@ -137,7 +187,7 @@ void write_sale(JsonTextWriter& out, const SaleRow& r, const TextBlock& texts) {
   out.raw(",\"total_amount\":");
   out.number(r.total);
   out.raw(",\"item_summary\":");
-  texts.write(out, r.summary);
+  summaries.write(out, r);
   out.raw("}");
 }
 
@@ -146,16 +196,17 @@ Result get_sales(Conn& c, const Args&) {
   TextBlock texts;
   if (auto r = read_sales(c, sales, texts); !r.ok()) return r.as_error();
   if (auto r = add_totals(c, sales); !r.ok()) return r.as_error();
-  if (auto r = add_summaries(c, sales, texts); !r.ok()) return r.as_error();
+  Summaries summaries;
+  if (auto r = summaries.read(c, sales); !r.ok()) return r.as_error();
   // Newest first; sales of the same second stay in id order, as the join's sort leaves them.
   const auto order = newest_first(sales, [&](const SaleRow& r) { return texts.view(r.created_at); });
   JsonTextWriter out;
   // The texts, escaped at most a little, and about 120 bytes of keys and numbers a sale.
-  out.reserve(texts.size() + texts.size() / 8 + sales.size() * 128);
+  out.reserve(texts.size() + texts.size() / 8 + summaries.size() + sales.size() * 128);
   out.raw("[");
   for (std::size_t i = 0; i < order.size(); ++i) {
     if (i > 0) out.raw(",");
-    write_sale(out, sales[order[i]], texts);
+    write_sale(out, sales[order[i]], texts, summaries);
   }
   out.raw("]");
   return JsonText{out.take()};
