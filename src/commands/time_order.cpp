@@ -39,7 +39,24 @@ std::string time_text(std::uint64_t key) {
 
 std::vector<std::uint32_t> newest_first(const std::vector<std::string_view>& times) {
   std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed(times.size());
-  for (std::uint32_t i = 0; i < keyed.size(); ++i) keyed[i] = {time_key(times[i]), i};
+  bool oldest_first = true;
+  for (std::uint32_t i = 0; i < keyed.size(); ++i) {
+    keyed[i] = {time_key(times[i]), i};
+    oldest_first = oldest_first && (keyed[i].first & kPackedTime) != 0 && (i == 0 || keyed[i - 1].first <= keyed[i].first);
+  }
+  std::vector<std::uint32_t> order;
+  order.reserve(keyed.size());
+  if (oldest_first) {
+    // Rows read in the order they were written: the answer is that order
+    // backwards, rows of the same time kept forwards.
+    for (std::size_t end = keyed.size(); end > 0;) {
+      std::size_t begin = end - 1;
+      while (begin > 0 && keyed[begin - 1].first == keyed[end - 1].first) --begin;
+      for (std::size_t i = begin; i < end; ++i) order.push_back(keyed[i].second);
+      end = begin;
+    }
+    return order;
+  }
   // Time descending, then index ascending: a total order, so a plain sort
   // gives what a stable sort by time alone would.
   std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
@@ -50,8 +67,7 @@ std::vector<std::uint32_t> newest_first(const std::vector<std::string_view>& tim
     }
     return a.second < b.second;
   });
-  std::vector<std::uint32_t> order(keyed.size());
-  for (std::size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].second;
+  for (const auto& k : keyed) order.push_back(k.second);
   return order;
 }
 

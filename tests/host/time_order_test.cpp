@@ -1,0 +1,54 @@
+// Newest-first ordering of the long lists: it must give exactly what a stable
+// sort by time text, descending, gives, whatever order the rows come in.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "commands/time_order.h"
+
+namespace vexa::testing {
+namespace {
+
+std::vector<std::uint32_t> by_stable_sort(const std::vector<std::string_view>& times) {
+  std::vector<std::uint32_t> order(times.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return times[a] > times[b]; });
+  return order;
+}
+
+TEST(NewestFirst, MatchesAStableSortByTimeText) {
+  const std::vector<std::vector<std::string_view>> cases = {
+      {},
+      {"2024-01-01 00:00:00"},
+      // written in time order, with runs of the same second
+      {"2024-01-01 00:00:00", "2024-01-01 00:00:00", "2024-01-02 00:00:00", "2024-01-02 00:00:00",
+       "2024-01-02 00:00:00", "2025-06-30 23:59:59"},
+      // out of order
+      {"2024-01-02 00:00:00", "2024-01-01 00:00:00", "2024-01-02 00:00:00", "2023-12-31 23:59:59"},
+      // other forms among the stored one: a prefix sorts first, text by bytes
+      {"2024-01-01 00:00:00", "2024-01-01", "2024-01-01 00:00:00", "x", "", "2024-01-01 00:00:00.5",
+       "2024-01-01 00:00:00"},
+      {"2024-01-01", "2024-01-01 00:00:00", "2024-01-02"},
+  };
+  for (const auto& times : cases) {
+    EXPECT_EQ(newest_first(times), by_stable_sort(times)) << ::testing::PrintToString(times);
+  }
+}
+
+TEST(NewestFirst, PackedKeysOrderAsTheirTexts) {
+  const std::string_view texts[] = {"0000-00-00 00:00:00", "2024-02-29 12:34:56", "9999-12-31 23:59:59"};
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    EXPECT_EQ(time_text(time_key(texts[i])), texts[i]);
+    if (i > 0) EXPECT_LT(time_key(texts[i - 1]), time_key(texts[i]));
+  }
+  for (const std::string_view odd : {"2024-02-29T12:34:56", "2024-02-29 12:34", "2024-02-29 12:34:5x", ""}) {
+    EXPECT_EQ(time_key(odd), 0u) << odd;
+  }
+}
+
+}  // namespace
+}  // namespace vexa::testing
