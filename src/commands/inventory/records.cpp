@@ -42,6 +42,7 @@
 // SQLite's own, over the lines in the order the join meets them.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,9 +75,10 @@ WHERE COALESCE(b.status, 'in_transit') != 'draft' OR COALESCE(b.archived, 0) = 1
 ORDER BY b.id
 )SQL";
 // Both read an order's lines by product, as the join does (the covering index
-// of the order lines).
+// of the order lines); the ordered lines also give the count of distinct
+// products.
 constexpr const char* kOrderTotals = R"SQL(
-SELECT batch_id, COUNT(DISTINCT product_id), SUM(expected_qty * COALESCE(purchase_price, 0))
+SELECT batch_id, SUM(expected_qty * COALESCE(purchase_price, 0))
 FROM batch_expected_items
 GROUP BY batch_id
 )SQL";
@@ -200,23 +202,21 @@ Outcome<bool> add_order_totals(Conn& c, std::vector<OrderRow>& orders) {
   ForwardFinder finder(orders);
   return c.for_rows(kOrderTotals, [&](const Stmt& s) -> Outcome<bool> {
     OrderRow* order = s.type(0) == SQLITE_INTEGER ? finder.find(s.i64(0)) : nullptr;
-    if (order == nullptr) return true;
-    auto count = s.read_i64(1);
-    if (!count.ok()) return Outcome<bool>::error_of(count);
-    order->product_count = *count;
-    if (s.is_null(2)) return true;
-    auto total = s.read_f64(2);
+    if (order == nullptr || s.is_null(1)) return true;
+    auto total = s.read_f64(1);
     if (!total.ok()) return Outcome<bool>::error_of(total);
     order->total_value = *total;
     return true;
   });
 }
 
-// The lines come order by order, so each summary is complete when the next order's lines begin.
+// The lines come order by order and by product, so each summary and count is
+// complete when the next order's lines begin.
 Outcome<bool> add_order_summaries(Conn& c, const Names& names, std::vector<OrderRow>& orders, TextBlock& texts) {
   ForwardFinder finder(orders);
   OrderRow* order = nullptr;
   std::int64_t order_id = 0;
+  std::optional<std::int64_t> last_product;
   std::string summary;
   auto finish = [&]() -> Outcome<bool> {
     if (order != nullptr && !summary.empty()) {
@@ -233,6 +233,11 @@ Outcome<bool> add_order_summaries(Conn& c, const Names& names, std::vector<Order
       if (auto r = finish(); !r.ok()) return r;
       order_id = s.i64(0);
       order = finder.find(order_id);
+      last_product.reset();
+    }
+    if (order != nullptr && s.type(1) == SQLITE_INTEGER && last_product != s.i64(1)) {
+      ++order->product_count;
+      last_product = s.i64(1);
     }
     const TextRef* name = find_text(names, s, 1);
     if (order == nullptr || name == nullptr) return true;  // no product: nothing for the summary
