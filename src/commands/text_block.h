@@ -11,18 +11,21 @@
 
 namespace vexa {
 
-// Where a text sits in its block; absent for null.
+// Where a text sits in its block; absent for null. `plain`: JSON takes it
+// as it stands, known once for a text that may be written many times.
 struct TextRef {
   static constexpr std::uint32_t kNull = UINT32_MAX;
   std::uint32_t at = 0;
   std::uint32_t size = kNull;
+  bool plain = false;
 };
 
 class TextBlock {
  public:
   Outcome<TextRef> add(std::string_view t) {
     if (block_.size() + t.size() >= TextRef::kNull) return Outcome<TextRef>::error("the list is too long");
-    TextRef r{static_cast<std::uint32_t>(block_.size()), static_cast<std::uint32_t>(t.size())};
+    TextRef r{static_cast<std::uint32_t>(block_.size()), static_cast<std::uint32_t>(t.size()),
+              JsonTextWriter::writes_as_is(t)};
     block_.append(t);
     return r;
   }
@@ -34,8 +37,15 @@ class TextBlock {
     return add(*v);
   }
   void write(JsonTextWriter& out, TextRef r) const {
-    if (r.size == TextRef::kNull) out.null();
-    else out.string(view(r));
+    if (r.size == TextRef::kNull) {
+      out.null();
+    } else if (r.plain) {
+      out.raw("\"");
+      out.raw(view(r));
+      out.raw("\"");
+    } else {
+      out.string(view(r));
+    }
   }
   std::string_view view(TextRef r) const { return std::string_view(block_).substr(r.at, r.size); }
   std::size_t size() const { return block_.size(); }

@@ -38,36 +38,55 @@ std::string time_text(std::uint64_t key) {
 }
 
 std::vector<std::uint32_t> newest_first(const std::vector<std::string_view>& times) {
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed(times.size());
-  bool oldest_first = true;
-  for (std::uint32_t i = 0; i < keyed.size(); ++i) {
-    keyed[i] = {time_key(times[i]), i};
-    oldest_first = oldest_first && (keyed[i].first & kPackedTime) != 0 && (i == 0 || keyed[i - 1].first <= keyed[i].first);
+  // Rows mostly come as they were written, oldest first, from one table or a
+  // few one after another: then each such run is its order backwards, rows of
+  // the same time kept forwards, and the runs are merged. A merge keeps the
+  // earlier run's rows first among equal times, so the order stays stable.
+  constexpr std::size_t kMostRuns = 16;
+  std::vector<std::uint64_t> keys(times.size());
+  std::vector<std::size_t> runs;  // where each run of non-decreasing times begins
+  bool packed = true;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    keys[i] = time_key(times[i]);
+    packed = packed && (keys[i] & kPackedTime) != 0;
+    if (i == 0 || keys[i - 1] > keys[i]) runs.push_back(i);
   }
   std::vector<std::uint32_t> order;
-  order.reserve(keyed.size());
-  if (oldest_first) {
-    // Rows read in the order they were written: the answer is that order
-    // backwards, rows of the same time kept forwards.
-    for (std::size_t end = keyed.size(); end > 0;) {
-      std::size_t begin = end - 1;
-      while (begin > 0 && keyed[begin - 1].first == keyed[end - 1].first) --begin;
-      for (std::size_t i = begin; i < end; ++i) order.push_back(keyed[i].second);
-      end = begin;
+  order.reserve(keys.size());
+  if (packed && runs.size() <= kMostRuns) {
+    runs.push_back(keys.size());
+    for (std::size_t r = 0; r + 1 < runs.size(); ++r) {
+      for (std::size_t end = runs[r + 1]; end > runs[r];) {
+        std::size_t begin = end - 1;
+        while (begin > runs[r] && keys[begin - 1] == keys[end - 1]) --begin;
+        for (std::size_t i = begin; i < end; ++i) order.push_back(static_cast<std::uint32_t>(i));
+        end = begin;
+      }
+      if (r > 0) {
+        std::inplace_merge(order.begin(), order.begin() + runs[r], order.end(),
+                           [&](std::uint32_t a, std::uint32_t b) { return keys[a] > keys[b]; });
+      }
     }
     return order;
   }
-  // Time descending, then index ascending: a total order, so a plain sort
-  // gives what a stable sort by time alone would.
-  std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
-    if ((a.first & b.first & kPackedTime) != 0) {
-      if (a.first != b.first) return a.first > b.first;
-    } else if (const int c = times[a.second].compare(times[b.second]); c != 0) {
+  // Any other order: time descending, then index ascending, a total order,
+  // so a plain sort gives what a stable sort by time alone would.
+  if (packed) {
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed(keys.size());
+    for (std::uint32_t i = 0; i < keyed.size(); ++i) keyed[i] = {~keys[i], i};
+    std::sort(keyed.begin(), keyed.end());
+    for (const auto& k : keyed) order.push_back(k.second);
+    return order;
+  }
+  for (std::uint32_t i = 0; i < times.size(); ++i) order.push_back(i);
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    if ((keys[a] & keys[b] & kPackedTime) != 0) {
+      if (keys[a] != keys[b]) return keys[a] > keys[b];
+    } else if (const int c = times[a].compare(times[b]); c != 0) {
       return c > 0;
     }
-    return a.second < b.second;
+    return a < b;
   });
-  for (const auto& k : keyed) order.push_back(k.second);
   return order;
 }
 

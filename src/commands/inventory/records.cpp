@@ -66,6 +66,10 @@ LEFT JOIN suppliers s ON b.supplier_id = s.id
 )SQL";
 constexpr const char* kCountedRows = "SELECT id, received_at, product_id, quantity, batch_id FROM batch_received_items";
 constexpr const char* kManualRows = "SELECT id, created_at, product_id, quantity FROM manual_stock_entries";
+// At least the number of rows of both (ids are never reused), from the tables' ends alone.
+constexpr const char* kInboundBound = R"SQL(
+SELECT (SELECT COALESCE(MAX(id), 0) FROM batch_received_items) + (SELECT COALESCE(MAX(id), 0) FROM manual_stock_entries)
+)SQL";
 
 constexpr const char* kOrderHeads = R"SQL(
 SELECT b.id, b.created_at, s.name, COALESCE(b.archived, 0)
@@ -141,6 +145,9 @@ Result get_inbound_records(Conn& c, const Args&) {
   if (auto r = read_texts(c, kProductNames, texts, names); !r.ok()) return r.as_error();
   if (auto r = read_texts(c, kOrderSources, texts, sources); !r.ok()) return r.as_error();
   std::vector<InboundRow> rows;
+  auto bound = c.scalar(kInboundBound, Col::Int);
+  if (!bound.ok()) return bound;
+  rows.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(bound.value().get<std::int64_t>(), 0, 1 << 22)));
   if (auto r = read_inbound(c, kCountedRows, names, &sources, texts, rows); !r.ok()) return r.as_error();
   if (auto r = read_inbound(c, kManualRows, names, nullptr, texts, rows); !r.ok()) return r.as_error();
   // Newest first; rows of the same time keep the order they were read in, as
