@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     return [&, name, args] {
       Result r = reg.dispatch(host, name, args);
       if (!r.ok()) throw std::runtime_error(std::string(name) + ": " + r.error_text());
-      sink += answer_text(r).size();  // the answer as the pipe writes it
+      sink += answer_text(std::move(r)).size();  // the answer as the window and serve send it
     };
   };
   auto query = [&](std::string sql) {

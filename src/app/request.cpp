@@ -34,14 +34,13 @@ void write_answer(std::ostream& out, const Result& r) {
   out << kOkClose;
 }
 
-std::string answer_text(const Result& r) {
+std::string answer_text(Result r) {
   if (!r.ok()) return error_answer(r);
-  std::string tree;
-  if (!r.is_text()) tree = to_text(r.value());
-  const std::string& value = r.is_text() ? r.text() : tree;
-  std::string answer;
-  answer.reserve(kOkOpen.size() + value.size() + 1);
-  answer.append(kOkOpen).append(value) += kOkClose;
+  // A long list's text takes the envelope in its own buffer rather than being
+  // copied into a new one: tens of megabytes of fresh memory saved a call.
+  std::string answer = r.is_text() ? std::move(r).take_text() : to_text(r.value());
+  answer.insert(0, kOkOpen);
+  answer += kOkClose;
   return answer;
 }
 

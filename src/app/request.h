@@ -23,6 +23,6 @@ Outcome<Request> parse_request(std::string_view text);
 // The answer object for one command outcome, as one line of JSON text without
 // the line end. A value held as text is spliced in, never copied whole first.
 void write_answer(std::ostream& out, const Result& r);
-std::string answer_text(const Result& r);
+std::string answer_text(Result r);
 
 }  // namespace vexa

@@ -116,7 +116,7 @@ int run_serve(const Registry& reg, Host& host, int port, std::ostream& out) {
     }
     res.set_header("Cache-Control", "no-store");
     // Moved in: set_content would copy a long list's answer once more.
-    res.body = answer_text(r);
+    res.body = answer_text(std::move(r));
     res.set_header("Content-Type", kJsonType);
   });
 

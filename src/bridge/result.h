@@ -30,6 +30,7 @@ class Result {
   Json& value() { return std::get<0>(v_); }
   // A success held as text (is_text()).
   const std::string& text() const { return std::get<2>(v_).text; }
+  std::string take_text() && { return std::move(std::get<2>(v_).text); }
   const std::string& error_text() const { return std::get<1>(v_).text; }
 
  private:

@@ -14,6 +14,9 @@ void keep_freed_memory() {
   // top: the largest answers and what builds them fit below both.
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  // One arena for every thread: commands also run on serve's and the window's
+  // worker threads, whose own arenas would give their memory back regardless.
+  mallopt(M_ARENA_MAX, 1);
 #endif
 }
 
