@@ -215,14 +215,16 @@ Outcome<bool> collect_sold(Conn& c, stock::MovementLog& log) {
   });
   if (!read.ok()) return read;
   return c.for_rows(kSaleMoves, [&](const Stmt& s) -> Outcome<bool> {
-    // A line without its sale is left out by the join before anything of it is read.
-    const auto* time = s.type(1) == SQLITE_INTEGER ? times.find(s.i64(1)) : nullptr;
-    if (time == nullptr) {
-      const auto bad = s.type(1) == SQLITE_INTEGER ? unreadable.find(s.i64(1)) : unreadable.end();
-      return bad == unreadable.end() ? Outcome<bool>(true) : Outcome<bool>::error(bad->second);
-    }
+    // A line without its sale is left out by the join before anything of it is
+    // read; of the others the product, the time and the quantity are read in
+    // that order, as the join's columns.
+    const bool by_id = s.type(1) == SQLITE_INTEGER;
+    const auto* time = by_id ? times.find(s.i64(1)) : nullptr;
+    const auto bad = time == nullptr && by_id ? unreadable.find(s.i64(1)) : unreadable.end();
+    if (time == nullptr && bad == unreadable.end()) return true;
     auto product = s.read_i64(0);
     if (!product.ok()) return Outcome<bool>::error_of(product);
+    if (time == nullptr) return Outcome<bool>::error(bad->second);
     auto qty = s.read_f64(2);
     if (!qty.ok()) return Outcome<bool>::error_of(qty);
     log.add(*product, *time, *qty, std::nullopt, stock::Kind::Sale);
