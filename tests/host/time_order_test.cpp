@@ -29,6 +29,9 @@ TEST(NewestFirst, MatchesAStableSortByTimeText) {
        "2024-01-02 00:00:00", "2025-06-30 23:59:59"},
       // out of order
       {"2024-01-02 00:00:00", "2024-01-01 00:00:00", "2024-01-02 00:00:00", "2023-12-31 23:59:59"},
+      // two tables one after the other, each oldest first, times shared across them
+      {"2024-01-01 00:00:00", "2024-01-03 00:00:00", "2024-01-03 00:00:00", "2024-01-05 00:00:00",
+       "2024-01-02 00:00:00", "2024-01-03 00:00:00", "2024-01-05 00:00:00", "2024-01-06 00:00:00"},
       // other forms among the stored one: a prefix sorts first, text by bytes
       {"2024-01-01 00:00:00", "2024-01-01", "2024-01-01 00:00:00", "x", "", "2024-01-01 00:00:00.5",
        "2024-01-01 00:00:00"},
@@ -36,6 +39,16 @@ TEST(NewestFirst, MatchesAStableSortByTimeText) {
   };
   for (const auto& times : cases) {
     EXPECT_EQ(newest_first(times), by_stable_sort(times)) << ::testing::PrintToString(times);
+  }
+  // Many short runs, the most and one more than the most merged, and long ones.
+  for (const std::size_t runs : {15u, 16u, 17u, 400u}) {
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < 1200; ++i) {
+      const std::size_t day = (i % (1200 / runs + 1)) / 2 + 1;
+      texts.push_back("2024-02-" + std::string(day < 10 ? "0" : "") + std::to_string(day % 29 + 1) + " 00:00:00");
+    }
+    const std::vector<std::string_view> times(texts.begin(), texts.end());
+    EXPECT_EQ(newest_first(times), by_stable_sort(times)) << runs << " runs";
   }
 }
 
