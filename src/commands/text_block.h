@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "bridge/json_text.h"
+#include "commands/time_order.h"
 #include "store/stmt.h"
 
 namespace vexa {
@@ -18,6 +21,13 @@ struct TextRef {
   std::uint32_t at = 0;
   std::uint32_t size = kNull;
   bool plain = false;
+};
+
+// A time of a list: packed when of the stored form, and then written back
+// from the number; any other text kept in the block.
+struct TimeRef {
+  std::uint64_t key = 0;  // 0: a text of another form
+  TextRef text;
 };
 
 class TextBlock {
@@ -36,6 +46,24 @@ class TextBlock {
     if (!v.ok()) return Outcome<TextRef>::error_of(v);
     return add(*v);
   }
+  // A required time column; else the reading's error.
+  Outcome<TimeRef> add_time(const Stmt& s, int col) {
+    auto v = s.read_text_view(col);
+    if (!v.ok()) return Outcome<TimeRef>::error_of(v);
+    TimeRef t{time_key(*v), {}};
+    if (t.key != 0) return t;
+    auto kept = add(*v);
+    if (!kept.ok()) return Outcome<TimeRef>::error_of(kept);
+    t.text = *kept;
+    return t;
+  }
+  void write(JsonTextWriter& out, TimeRef t) const {
+    if (t.key == 0) return write(out, t.text);
+    char buf[kTimeSize];
+    out.raw("\"");
+    out.raw(time_text(t.key, buf));
+    out.raw("\"");
+  }
   void write(JsonTextWriter& out, TextRef r) const {
     if (r.size == TextRef::kNull) {
       out.null();
@@ -53,5 +81,14 @@ class TextBlock {
  private:
   std::string block_;
 };
+
+// Indices of rows newest first by the time `time_of(row)` (see time_order.h).
+template <class Row, class TimeOf>
+std::vector<std::uint32_t> newest_first(const std::vector<Row>& rows, const TextBlock& texts, TimeOf time_of) {
+  std::vector<std::uint64_t> keys;
+  keys.reserve(rows.size());
+  for (const Row& r : rows) keys.push_back(time_of(r).key);
+  return newest_first(std::move(keys), [&](std::uint32_t i) { return texts.view(time_of(rows[i]).text); });
+}
 
 }  // namespace vexa

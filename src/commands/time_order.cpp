@@ -7,6 +7,7 @@ namespace vexa {
 
 namespace {
 constexpr std::string_view kTimeShape = "0000-00-00 00:00:00";
+static_assert(kTimeShape.size() == kTimeSize);
 }  // namespace
 
 // Two texts of the stored form differ only in their digits, so comparing the
@@ -26,28 +27,34 @@ std::uint64_t time_key(std::string_view t) {
   return n | kPackedTime;
 }
 
-std::string time_text(std::uint64_t key) {
-  std::string t(kTimeShape);
+std::string_view time_text(std::uint64_t key, char (&buf)[kTimeSize]) {
   std::uint64_t n = key & ~kPackedTime;
-  for (std::size_t i = t.size(); i-- > 0;) {
-    if (t[i] != '0') continue;
-    t[i] = static_cast<char>('0' + n % 10);
-    n /= 10;
+  for (std::size_t i = kTimeSize; i-- > 0;) {
+    if (kTimeShape[i] != '0') {
+      buf[i] = kTimeShape[i];
+    } else {
+      buf[i] = static_cast<char>('0' + n % 10);
+      n /= 10;
+    }
   }
-  return t;
+  return {buf, kTimeSize};
 }
 
-std::vector<std::uint32_t> newest_first(const std::vector<std::string_view>& times) {
+std::string time_text(std::uint64_t key) {
+  char buf[kTimeSize];
+  return std::string(time_text(key, buf));
+}
+
+std::vector<std::uint32_t> newest_first(std::vector<std::uint64_t> keys,
+                                        const std::function<std::string_view(std::uint32_t)>& text_of) {
   // Rows mostly come as they were written, oldest first, from one table or a
   // few one after another: then each such run is its order backwards, rows of
   // the same time kept forwards, and the runs are merged. A merge keeps the
   // earlier run's rows first among equal times, so the order stays stable.
   constexpr std::size_t kMostRuns = 16;
-  std::vector<std::uint64_t> keys(times.size());
   std::vector<std::size_t> runs;  // where each run of non-decreasing times begins
   bool packed = true;
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    keys[i] = time_key(times[i]);
     packed = packed && (keys[i] & kPackedTime) != 0;
     if (i == 0 || keys[i - 1] > keys[i]) runs.push_back(i);
   }
@@ -78,12 +85,15 @@ std::vector<std::uint32_t> newest_first(const std::vector<std::string_view>& tim
     for (const auto& k : keyed) order.push_back(k.second);
     return order;
   }
-  for (std::uint32_t i = 0; i < times.size(); ++i) order.push_back(i);
+  for (std::uint32_t i = 0; i < keys.size(); ++i) order.push_back(i);
   std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
     if ((keys[a] & keys[b] & kPackedTime) != 0) {
       if (keys[a] != keys[b]) return keys[a] > keys[b];
-    } else if (const int c = times[a].compare(times[b]); c != 0) {
-      return c > 0;
+    } else {
+      char buf_a[kTimeSize], buf_b[kTimeSize];
+      const std::string_view ta = keys[a] != 0 ? time_text(keys[a], buf_a) : text_of(a);
+      const std::string_view tb = keys[b] != 0 ? time_text(keys[b], buf_b) : text_of(b);
+      if (const int c = ta.compare(tb); c != 0) return c > 0;
     }
     return a < b;
   });

@@ -6,12 +6,23 @@
 #include <numeric>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "commands/time_order.h"
 
 namespace vexa::testing {
 namespace {
+
+std::vector<std::uint32_t> newest_first(const std::vector<std::string_view>& times) {
+  std::vector<std::uint64_t> keys;
+  for (const std::string_view t : times) keys.push_back(time_key(t));
+  // The text is only asked for rows whose time is not packed: any other answer
+  // here would go unnoticed if it were.
+  return vexa::newest_first(std::move(keys), [&](std::uint32_t i) {
+    return time_key(times[i]) == 0 ? times[i] : std::string_view("\xFF not asked");
+  });
+}
 
 std::vector<std::uint32_t> by_stable_sort(const std::vector<std::string_view>& times) {
   std::vector<std::uint32_t> order(times.size());
@@ -55,7 +66,9 @@ TEST(NewestFirst, MatchesAStableSortByTimeText) {
 TEST(NewestFirst, PackedKeysOrderAsTheirTexts) {
   const std::string_view texts[] = {"0000-00-00 00:00:00", "2024-02-29 12:34:56", "9999-12-31 23:59:59"};
   for (std::size_t i = 0; i < std::size(texts); ++i) {
+    char buf[kTimeSize];
     EXPECT_EQ(time_text(time_key(texts[i])), texts[i]);
+    EXPECT_EQ(time_text(time_key(texts[i]), buf), texts[i]);
     if (i > 0) EXPECT_LT(time_key(texts[i - 1]), time_key(texts[i]));
   }
   for (const std::string_view odd : {"2024-02-29T12:34:56", "2024-02-29 12:34", "2024-02-29 12:34:5x", ""}) {

@@ -51,7 +51,6 @@
 #include "commands/inventory/inventory.h"
 #include "commands/rows_by_id.h"
 #include "commands/text_block.h"
-#include "commands/time_order.h"
 
 namespace vexa {
 
@@ -64,8 +63,10 @@ SELECT b.id, COALESCE(s.name, '') || replace(substr(b.created_at, 6, 5), '-', ''
 FROM purchase_batches b
 LEFT JOIN suppliers s ON b.supplier_id = s.id
 )SQL";
-constexpr const char* kCountedRows = "SELECT id, received_at, product_id, quantity, batch_id FROM batch_received_items";
-constexpr const char* kManualRows = "SELECT id, created_at, product_id, quantity FROM manual_stock_entries";
+// Both in table order, as the statement's joins read them.
+constexpr const char* kCountedRows =
+    "SELECT id, received_at, product_id, quantity, batch_id FROM batch_received_items ORDER BY id";
+constexpr const char* kManualRows = "SELECT id, created_at, product_id, quantity FROM manual_stock_entries ORDER BY id";
 // At least the number of rows of both (ids are never reused), from the tables' ends alone.
 constexpr const char* kInboundBound = R"SQL(
 SELECT (SELECT COALESCE(MAX(id), 0) FROM batch_received_items) + (SELECT COALESCE(MAX(id), 0) FROM manual_stock_entries)
@@ -112,7 +113,8 @@ const TextRef* find_text(const Names& names, const Stmt& s, int col) {
 
 struct InboundRow {
   std::int64_t id = 0;
-  TextRef date, product_name, source;  // source null: a manual entry
+  TimeRef date;
+  TextRef product_name, source;  // source null: a manual entry
   double quantity = 0;
 };
 
@@ -128,7 +130,7 @@ Outcome<bool> read_inbound(Conn& c, const char* sql, const Names& names, const N
     auto id = s.read_i64(0);
     if (!id.ok()) return Outcome<bool>::error_of(id);
     row.id = *id;
-    auto date = texts.add_column(s, 1, false);
+    auto date = texts.add_time(s, 1);
     if (!date.ok()) return Outcome<bool>::error_of(date);
     row.date = *date;
     auto qty = s.read_f64(3);
@@ -152,10 +154,10 @@ Result get_inbound_records(Conn& c, const Args&) {
   if (auto r = read_inbound(c, kManualRows, names, nullptr, texts, rows); !r.ok()) return r.as_error();
   // Newest first; rows of the same time keep the order they were read in, as
   // the statement's sort leaves them.
-  const auto order = newest_first(rows, [&](const InboundRow& r) { return texts.view(r.date); });
+  const auto order = newest_first(rows, texts, [](const InboundRow& r) { return r.date; });
 
   JsonTextWriter out;
-  out.reserve(texts.size() + rows.size() * 160);
+  out.reserve(texts.size() + rows.size() * 180);
   out.raw("[");
   for (std::size_t i = 0; i < order.size(); ++i) {
     const InboundRow& r = rows[order[i]];
@@ -179,7 +181,8 @@ Result get_inbound_records(Conn& c, const Args&) {
 
 struct OrderRow {
   std::int64_t id = 0;
-  TextRef date, supplier_name, summary;
+  TimeRef date;
+  TextRef supplier_name, summary;
   std::int64_t product_count = 0;
   double total_value = 0;  // COALESCE(…, 0) read as a number
   bool archived = false;
@@ -191,7 +194,7 @@ Outcome<bool> read_orders(Conn& c, TextBlock& texts, std::vector<OrderRow>& orde
     auto id = s.read_i64(0);
     if (!id.ok()) return Outcome<bool>::error_of(id);
     row.id = *id;
-    auto date = texts.add_column(s, 1, false);
+    auto date = texts.add_time(s, 1);
     if (!date.ok()) return Outcome<bool>::error_of(date);
     row.date = *date;
     auto supplier = texts.add_column(s, 2, true);
@@ -264,7 +267,7 @@ Result get_purchase_records(Conn& c, const Args&) {
   if (auto r = read_orders(c, texts, orders); !r.ok()) return r.as_error();
   if (auto r = add_order_totals(c, orders); !r.ok()) return r.as_error();
   if (auto r = add_order_summaries(c, names, orders, texts); !r.ok()) return r.as_error();
-  const auto order = newest_first(orders, [&](const OrderRow& r) { return texts.view(r.date); });
+  const auto order = newest_first(orders, texts, [](const OrderRow& r) { return r.date; });
 
   JsonTextWriter out;
   out.reserve(texts.size() + orders.size() * 160);

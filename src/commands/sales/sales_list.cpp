@@ -30,7 +30,6 @@
 #include "commands/sales/sales.h"
 #include "commands/rows_by_id.h"
 #include "commands/text_block.h"
-#include "commands/time_order.h"
 
 namespace vexa {
 
@@ -47,7 +46,8 @@ constexpr const char* kSaleTotals = "SELECT sale_id, SUM(quantity * unit_price) 
 
 struct SaleRow {
   std::int64_t id = 0;
-  TextRef customer_name, notes, created_at;
+  TextRef customer_name, notes;
+  TimeRef created_at;
   double total = 0;  // COALESCE(…, 0) read as a number
   // The sale's parts of the summary, [first_part, first_part + parts).
   std::uint32_t first_part = 0, parts = 0;
@@ -86,14 +86,15 @@ Outcome<bool> read_sales(Conn& c, std::vector<SaleRow>& sales, TextBlock& texts)
     if (!id.ok()) return Outcome<bool>::error_of(id);
     SaleRow row;
     row.id = *id;
-    const std::pair<TextRef*, bool> fields[] = {
-        {&row.customer_name, true}, {&row.notes, true}, {&row.created_at, false}};
-    int col = 1;
-    for (const auto& [ref, optional] : fields) {
-      auto t = texts.add_column(s, col++, optional);
-      if (!t.ok()) return Outcome<bool>::error_of(t);
-      *ref = *t;
-    }
+    auto customer = texts.add_column(s, 1, true);
+    if (!customer.ok()) return Outcome<bool>::error_of(customer);
+    row.customer_name = *customer;
+    auto notes = texts.add_column(s, 2, true);
+    if (!notes.ok()) return Outcome<bool>::error_of(notes);
+    row.notes = *notes;
+    auto created = texts.add_time(s, 3);
+    if (!created.ok()) return Outcome<bool>::error_of(created);
+    row.created_at = *created;
     sales.push_back(row);
     return true;
   });
@@ -199,7 +200,7 @@ Result get_sales(Conn& c, const Args&) {
   Summaries summaries;
   if (auto r = summaries.read(c, sales); !r.ok()) return r.as_error();
   // Newest first; sales of the same second stay in id order, as the join's sort leaves them.
-  const auto order = newest_first(sales, [&](const SaleRow& r) { return texts.view(r.created_at); });
+  const auto order = newest_first(sales, texts, [](const SaleRow& r) { return r.created_at; });
   JsonTextWriter out;
   // The texts, escaped at most a little, and about 120 bytes of keys and numbers a sale.
   out.reserve(texts.size() + texts.size() / 8 + summaries.size() + sales.size() * 128);
