@@ -7,7 +7,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include "store/conn.h"
+
 namespace vexa {
+
+// How many rows to make room for, from a statement answering an upper bound
+// (the highest ids, never reused); capped, so one odd id far out costs no
+// huge allocation.
+inline Outcome<std::size_t> row_bound(Conn& c, const char* sql) {
+  auto bound = c.scalar(sql, Col::Int);
+  if (!bound.ok()) return Outcome<std::size_t>::error(bound.error_text());
+  return static_cast<std::size_t>(std::clamp<std::int64_t>(bound.value().get<std::int64_t>(), 0, 1 << 24));
+}
 
 // The row of `id` among rows sorted by their `id` member, or null.
 template <class Row>

@@ -82,6 +82,22 @@ class TextBlock {
   std::string block_;
 };
 
+// The rows in `order` as one JSON list, each written by `write(out, row)`,
+// with room for `size` bytes made first.
+template <class Row, class Write>
+Result write_list(const std::vector<Row>& rows, const std::vector<std::uint32_t>& order, std::size_t size,
+                  Write write) {
+  JsonTextWriter out;
+  out.reserve(size);
+  out.raw("[");
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (i > 0) out.raw(",");
+    write(out, rows[order[i]]);
+  }
+  out.raw("]");
+  return JsonText{out.take()};
+}
+
 // Indices of rows newest first by the time `time_of(row)` (see time_order.h).
 template <class Row, class TimeOf>
 std::vector<std::uint32_t> newest_first(const std::vector<Row>& rows, const TextBlock& texts, TimeOf time_of) {

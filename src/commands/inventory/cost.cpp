@@ -7,28 +7,15 @@
 
 namespace vexa::stock {
 
-namespace {
-
-constexpr std::int64_t kDenseIds = 1 << 20;
-constexpr std::uint32_t kNoSlot = UINT32_MAX;
-}  // namespace
-
 double round_tenth(double v) { return std::round(v * 10.0) / 10.0; }
 
 std::uint32_t MovementLog::slot_of(std::int64_t product_id) {
-  std::uint32_t* slot = nullptr;
-  if (product_id >= 0 && product_id < kDenseIds) {
-    if (static_cast<std::size_t>(product_id) >= dense_.size()) dense_.resize(product_id + 1, kNoSlot);
-    slot = &dense_[product_id];
-  } else {
-    slot = &sparse_.try_emplace(product_id, kNoSlot).first->second;
-  }
-  if (*slot == kNoSlot) {
-    *slot = static_cast<std::uint32_t>(products_.size());
-    products_.push_back(product_id);
-    sums_.emplace_back();
-  }
-  return *slot;
+  if (const std::uint32_t* slot = slots_.find(product_id)) return *slot;
+  const auto slot = static_cast<std::uint32_t>(products_.size());
+  slots_.put(product_id, slot);
+  products_.push_back(product_id);
+  sums_.emplace_back();
+  return slot;
 }
 
 MovementLog::Time MovementLog::time(std::string_view text) {
@@ -50,14 +37,8 @@ void MovementLog::add(std::int64_t product_id, Time time, double quantity, std::
 }
 
 StockSums MovementLog::sums(std::int64_t product_id) const {
-  if (product_id >= 0 && product_id < kDenseIds) {
-    if (static_cast<std::size_t>(product_id) < dense_.size() && dense_[product_id] != kNoSlot) {
-      return sums_[dense_[product_id]];
-    }
-    return {};
-  }
-  const auto it = sparse_.find(product_id);
-  return it == sparse_.end() ? StockSums{} : sums_[it->second];
+  const std::uint32_t* slot = slots_.find(product_id);
+  return slot == nullptr ? StockSums{} : sums_[*slot];
 }
 
 std::string MovementLog::time_of(const Move& m) const {

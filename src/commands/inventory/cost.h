@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "commands/rows_by_id.h"
+
 namespace vexa::stock {
 
 // Nearest tenth, halves away from zero (2.35 → 2.4, −2.35 → −2.4); the
@@ -73,12 +75,10 @@ class MovementLog {
 
   std::vector<Move> moves_;
   std::vector<std::string> odd_times_;  // texts that are not YYYY-MM-DD HH:MM:SS
-  // Products by slot, and the way back: ids below kDenseIds by a table, any
-  // other id by a map.
+  // Products by slot, and the way back.
   std::vector<std::int64_t> products_;
   std::vector<StockSums> sums_;
-  std::vector<std::uint32_t> dense_;
-  std::unordered_map<std::int64_t, std::uint32_t> sparse_;
+  IdTable<std::uint32_t> slots_;
 };
 
 }  // namespace vexa::stock

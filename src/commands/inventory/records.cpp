@@ -147,22 +147,18 @@ Result get_inbound_records(Conn& c, const Args&) {
   if (auto r = read_texts(c, kProductNames, texts, names); !r.ok()) return r.as_error();
   if (auto r = read_texts(c, kOrderSources, texts, sources); !r.ok()) return r.as_error();
   std::vector<InboundRow> rows;
-  auto bound = c.scalar(kInboundBound, Col::Int);
-  if (!bound.ok()) return bound;
-  rows.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(bound.value().get<std::int64_t>(), 0, 1 << 22)));
+  auto bound = row_bound(c, kInboundBound);
+  if (!bound.ok()) return bound.as_error();
+  rows.reserve(*bound);
   if (auto r = read_inbound(c, kCountedRows, names, &sources, texts, rows); !r.ok()) return r.as_error();
   if (auto r = read_inbound(c, kManualRows, names, nullptr, texts, rows); !r.ok()) return r.as_error();
   // Newest first; rows of the same time keep the order they were read in, as
   // the statement's sort leaves them.
   const auto order = newest_first(rows, texts, [](const InboundRow& r) { return r.date; });
 
-  JsonTextWriter out;
-  out.reserve(texts.size() + rows.size() * 180);
-  out.raw("[");
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    const InboundRow& r = rows[order[i]];
+  return write_list(rows, order, texts.size() + rows.size() * 180, [&](JsonTextWriter& out, const InboundRow& r) {
     const bool manual = r.source.size == TextRef::kNull;
-    out.raw(i == 0 ? "{\"id\":" : ",{\"id\":");
+    out.raw("{\"id\":");
     out.number(r.id);
     out.raw(",\"date\":");
     texts.write(out, r.date);
@@ -174,9 +170,7 @@ Result get_inbound_records(Conn& c, const Args&) {
     if (manual) out.string("手动入库");
     else texts.write(out, r.source);
     out.raw(manual ? ",\"source_type\":\"manual\"}" : ",\"source_type\":\"batch\"}");
-  }
-  out.raw("]");
-  return JsonText{out.take()};
+  });
 }
 
 struct OrderRow {
@@ -269,12 +263,8 @@ Result get_purchase_records(Conn& c, const Args&) {
   if (auto r = add_order_summaries(c, names, orders, texts); !r.ok()) return r.as_error();
   const auto order = newest_first(orders, texts, [](const OrderRow& r) { return r.date; });
 
-  JsonTextWriter out;
-  out.reserve(texts.size() + orders.size() * 160);
-  out.raw("[");
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    const OrderRow& r = orders[order[i]];
-    out.raw(i == 0 ? "{\"id\":" : ",{\"id\":");
+  return write_list(orders, order, texts.size() + orders.size() * 160, [&](JsonTextWriter& out, const OrderRow& r) {
+    out.raw("{\"id\":");
     out.number(r.id);
     out.raw(",\"created_at\":");
     texts.write(out, r.date);
@@ -288,9 +278,7 @@ Result get_purchase_records(Conn& c, const Args&) {
     out.raw(",\"item_summary\":");
     texts.write(out, r.summary);
     out.raw("}");
-  }
-  out.raw("]");
-  return JsonText{out.take()};
+  });
 }
 
 }  // namespace

@@ -93,21 +93,6 @@ SELECT (SELECT COALESCE(MAX(id), 0) FROM batch_received_items) + (SELECT COALESC
      + (SELECT COALESCE(MAX(id), 0) FROM package_items) + (SELECT COALESCE(MAX(id), 0) FROM sale_items)
 )SQL";
 
-// One movement per row: product id, time text, quantity and, for statements
-// with a fourth column, the own unit cost (NULL when absent).
-struct MoveSource {
-  const char* sql;
-  stock::Kind kind;
-  bool has_cost;
-};
-
-// Manual entries and parcels; counted receipts come before them and sales
-// after them, so the four kinds are collected in this order.
-constexpr MoveSource kMoveSources[] = {
-    {kManualMoves, stock::Kind::Manual, true},
-    {kParcelMoves, stock::Kind::Parcel, false},
-};
-
 // Result keys in order, each with the statement column it comes from.
 struct StockColumn {
   const char* key;
@@ -147,24 +132,33 @@ Outcome<Json> stock_row(const Stmt& s) {
   return row;
 }
 
-Outcome<bool> collect(Conn& c, const MoveSource& src, stock::MovementLog& log) {
-  return c.for_rows(src.sql, [&](const Stmt& s) -> Outcome<bool> {
+// Reads product id, time text and quantity of every row in that order, and
+// `own_cost(row)`: the movement's own unit cost, absent or an error.
+template <class OwnCost>
+Outcome<bool> collect(Conn& c, const char* sql, stock::Kind kind, stock::MovementLog& log, OwnCost own_cost) {
+  return c.for_rows(sql, [&](const Stmt& s) -> Outcome<bool> {
     auto product = s.read_i64(0);
     if (!product.ok()) return Outcome<bool>::error_of(product);
     auto time = s.read_text_view(1);
     if (!time.ok()) return Outcome<bool>::error_of(time);
     auto qty = s.read_f64(2);
     if (!qty.ok()) return Outcome<bool>::error_of(qty);
-    std::optional<double> cost;
-    if (src.has_cost && !s.is_null(3)) {
-      auto v = s.read_f64(3);
-      if (!v.ok()) return Outcome<bool>::error_of(v);
-      cost = *v;
-    }
-    log.add(*product, *time, *qty, cost, src.kind);
+    Outcome<std::optional<double>> cost = own_cost(s);
+    if (!cost.ok()) return Outcome<bool>::error_of(cost);
+    log.add(*product, *time, *qty, *cost, kind);
     return true;
   });
 }
+
+// The fourth column: NULL for none.
+Outcome<std::optional<double>> cost_column(const Stmt& s) {
+  if (s.is_null(3)) return std::optional<double>();
+  auto v = s.read_f64(3);
+  if (!v.ok()) return Outcome<std::optional<double>>::error_of(v);
+  return std::optional<double>(*v);
+}
+
+Outcome<std::optional<double>> no_cost(const Stmt&) { return std::optional<double>(); }
 
 Outcome<bool> collect_received(Conn& c, stock::MovementLog& log) {
   struct LinePrice {
@@ -184,23 +178,14 @@ Outcome<bool> collect_received(Conn& c, stock::MovementLog& log) {
     return true;
   });
   if (!read.ok()) return read;
-  auto price_of = [&](const Stmt& s) -> std::optional<double> {
-    if (s.type(0) != SQLITE_INTEGER || s.type(3) != SQLITE_INTEGER) return std::nullopt;
+  auto price_of = [&](const Stmt& s) -> Outcome<std::optional<double>> {
+    if (s.type(0) != SQLITE_INTEGER || s.type(3) != SQLITE_INTEGER) return std::optional<double>();
     const std::pair line(s.i64(3), s.i64(0));
     const auto it = std::lower_bound(prices.begin(), prices.end(), line,
                                      [](const LinePrice& p, const auto& l) { return p.line < l; });
-    return it != prices.end() && it->line == line ? it->price : std::nullopt;
+    return it != prices.end() && it->line == line ? it->price : std::optional<double>();
   };
-  return c.for_rows(kReceivedMoves, [&](const Stmt& s) -> Outcome<bool> {
-    auto product = s.read_i64(0);
-    if (!product.ok()) return Outcome<bool>::error_of(product);
-    auto time = s.read_text_view(1);
-    if (!time.ok()) return Outcome<bool>::error_of(time);
-    auto qty = s.read_f64(2);
-    if (!qty.ok()) return Outcome<bool>::error_of(qty);
-    log.add(*product, *time, *qty, price_of(s), stock::Kind::Counted);
-    return true;
-  });
+  return collect(c, kReceivedMoves, stock::Kind::Counted, log, price_of);
 }
 
 Outcome<bool> collect_sold(Conn& c, stock::MovementLog& log) {
@@ -246,13 +231,13 @@ Result get_stock(Conn& c, const Args&) {
   if (!read_rows.ok()) return read_rows.as_error();
 
   stock::MovementLog log;
-  auto bound = c.scalar(kMovementBound, Col::Int);
-  if (!bound.ok()) return bound;
-  log.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(bound.value().get<std::int64_t>(), 0, 1 << 24)));
+  auto bound = row_bound(c, kMovementBound);
+  if (!bound.ok()) return bound.as_error();
+  log.reserve(*bound);
+  // The four kinds of movement, collected in this order.
   if (auto r = collect_received(c, log); !r.ok()) return r.as_error();
-  for (const MoveSource& src : kMoveSources) {
-    if (auto r = collect(c, src, log); !r.ok()) return r.as_error();
-  }
+  if (auto r = collect(c, kManualMoves, stock::Kind::Manual, log, cost_column); !r.ok()) return r.as_error();
+  if (auto r = collect(c, kParcelMoves, stock::Kind::Parcel, log, no_cost); !r.ok()) return r.as_error();
   if (auto r = collect_sold(c, log); !r.ok()) return r.as_error();
   const auto averages = log.average_costs(fallback);
   for (auto& row : rows) {

@@ -70,17 +70,17 @@ class Summaries {
  private:
   std::string text(const SaleRow& r) const;
 
-  std::vector<std::string> names_;    // "name：" per product read
-  std::vector<bool> plain_names_;     // written as they stand
-  std::vector<std::string> qtys_;     // printf('%g') of each distinct quantity
+  TextBlock texts_;
+  std::vector<TextRef> names_;  // "name：" per product read
+  std::vector<TextRef> qtys_;   // printf('%g') of each distinct quantity
   std::vector<SummaryPart> parts_;
   std::size_t size_ = 0;
 };
 
 Outcome<bool> read_sales(Conn& c, std::vector<SaleRow>& sales, TextBlock& texts) {
-  auto bound = c.scalar(kSaleBound, Col::Int);
-  if (!bound.ok()) return Outcome<bool>::error(bound.error_text());
-  sales.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(bound.value().get<std::int64_t>(), 0, 1 << 22)));
+  auto bound = row_bound(c, kSaleBound);
+  if (!bound.ok()) return Outcome<bool>::error_of(bound);
+  sales.reserve(*bound);
   return c.for_rows(kSaleHeads, [&](const Stmt& s) -> Outcome<bool> {
     auto id = s.read_i64(0);
     if (!id.ok()) return Outcome<bool>::error_of(id);
@@ -118,9 +118,10 @@ Outcome<bool> Summaries::read(Conn& c, std::vector<SaleRow>& sales) {
   IdTable<std::uint32_t> name_of;
   auto named = c.for_rows(kProductNames, [&](const Stmt& s) -> Outcome<bool> {
     if (s.type(0) != SQLITE_INTEGER || s.is_null(1)) return true;
+    auto name = texts_.add(s.text(1) + "：");
+    if (!name.ok()) return Outcome<bool>::error_of(name);
     name_of.put(s.i64(0), static_cast<std::uint32_t>(names_.size()));
-    names_.push_back(s.text(1) + "：");
-    plain_names_.push_back(JsonTextWriter::writes_as_is(names_.back()));
+    names_.push_back(*name);
     return true;
   });
   if (!named.ok()) return named;
@@ -140,12 +141,14 @@ Outcome<bool> Summaries::read(Conn& c, std::vector<SaleRow>& sales) {
     if (fresh) {
       char buf[64];
       sqlite3_snprintf(sizeof buf, buf, "%g", qty);
-      qtys_.emplace_back(buf);
+      auto text = texts_.add(buf);
+      if (!text.ok()) return Outcome<bool>::error_of(text);
+      qtys_.push_back(*text);
     }
     if (sale->parts == 0) sale->first_part = static_cast<std::uint32_t>(parts_.size());
     ++sale->parts;
     parts_.push_back({*name, q->second});
-    size_ += names_[*name].size() + qtys_[q->second].size() + (sale->parts == 1 ? 2 : 3);
+    size_ += names_[*name].size + qtys_[q->second].size + (sale->parts == 1 ? 2 : 3);
     return true;
   });
 }
@@ -154,7 +157,7 @@ std::string Summaries::text(const SaleRow& r) const {
   std::string t;
   for (std::uint32_t i = r.first_part; i < r.first_part + r.parts; ++i) {
     if (i > r.first_part) t += "，";
-    t.append(names_[parts_[i].name]).append(qtys_[parts_[i].qty]);
+    t.append(texts_.view(names_[parts_[i].name])).append(texts_.view(qtys_[parts_[i].qty]));
   }
   return t;
 }
@@ -165,13 +168,13 @@ std::string Summaries::text(const SaleRow& r) const {
 void Summaries::write(JsonTextWriter& out, const SaleRow& r) const {
   if (r.parts == 0) return out.null();
   for (std::uint32_t i = r.first_part; i < r.first_part + r.parts; ++i) {
-    if (!plain_names_[parts_[i].name]) return out.string(text(r));
+    if (!names_[parts_[i].name].plain) return out.string(text(r));
   }
   out.raw("\"");
   for (std::uint32_t i = r.first_part; i < r.first_part + r.parts; ++i) {
     if (i > r.first_part) out.raw("，");
-    out.raw(names_[parts_[i].name]);
-    out.raw(qtys_[parts_[i].qty]);
+    out.raw(texts_.view(names_[parts_[i].name]));
+    out.raw(texts_.view(qtys_[parts_[i].qty]));
   }
   out.raw("\"");
 }
@@ -201,16 +204,10 @@ Result get_sales(Conn& c, const Args&) {
   if (auto r = summaries.read(c, sales); !r.ok()) return r.as_error();
   // Newest first; sales of the same second stay in id order, as the join's sort leaves them.
   const auto order = newest_first(sales, texts, [](const SaleRow& r) { return r.created_at; });
-  JsonTextWriter out;
   // The texts, escaped at most a little, and about 120 bytes of keys and numbers a sale.
-  out.reserve(texts.size() + texts.size() / 8 + summaries.size() + sales.size() * 128);
-  out.raw("[");
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    if (i > 0) out.raw(",");
-    write_sale(out, sales[order[i]], texts, summaries);
-  }
-  out.raw("]");
-  return JsonText{out.take()};
+  const std::size_t size = texts.size() + texts.size() / 8 + summaries.size() + sales.size() * 128;
+  return write_list(sales, order, size,
+                    [&](JsonTextWriter& out, const SaleRow& r) { write_sale(out, r, texts, summaries); });
 }
 
 }  // namespace
