@@ -48,7 +48,9 @@ async function viaHttp(cmd: string, args: unknown): Promise<unknown> {
   });
   // A refused request (wrong token, foreign origin) answers plain text.
   if (!response.ok) throw (await response.text()) || `HTTP ${response.status}`;
-  return response.json();
+  // Decoded in one piece: response.json() decodes the body chunk by chunk as
+  // it arrives, which took twice as long for a history of many thousands.
+  return JSON.parse(new TextDecoder().decode(await response.arrayBuffer()));
 }
 
 /**
