@@ -1,8 +1,10 @@
 // The command bridge's conventions: lookup, argument reading and checking,
 // result shapes, and all-or-nothing database commands.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "bridge/ascii_json.h"
 #include "bridge/json_text.h"
 #include "fixture.h"
 
@@ -208,6 +210,27 @@ TEST(JsonTextWriterTest, NumbersMatchTheSerializer) {
     out.number(v);
     EXPECT_EQ(out.take(), to_text(Json(v))) << v;
   }
+}
+
+// Answers for the browser: ASCII only, and read back as the same value.
+TEST(AsciiJsonTest, EscapesEverythingPastAsciiAndKeepsTheValue) {
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {R"({"ok":[1,"a\"b"]})", R"({"ok":[1,"a\"b"]})"},
+      {"\"\xC3\xA9\"", R"("\u00e9")"},
+      {"\"\xE5\x95\x86\xE5\x93\x81\xEF\xBC\x9A" "2\"", R"("\u5546\u54c1\uff1a2")"},
+      {"\"\xF0\x9F\x98\x80\"", R"("\ud83d\ude00")"},
+      {"\"\xF4\x8F\xBF\xBF\xEF\xBF\xBD\"", R"("\udbff\udfff\ufffd")"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ascii_json(c.in), c.out) << c.in;
+
+  Json value = Json::array();
+  for (const std::string s : {"货物：2，其他", "e\xCC\x81\xF0\x9F\x98\x80", "tab\t\x7F", "\xC2\x80\xDF\xBF\xE0\xA0\x80"})
+    value.push_back(Json{{"s", s}, {"n", 1.5}});
+  const std::string text = ascii_json(to_text(value));
+  EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }));
+  EXPECT_EQ(Json::parse(text), value);
 }
 
 TEST_F(BridgeTest, AppVersion) { EXPECT_EQ(ok("get_app_version"), "0.7.3"); }
