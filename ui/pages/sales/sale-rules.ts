@@ -47,22 +47,25 @@ export interface HistoryFilters {
   notes: string;
 }
 
-/** A sale with the texts the history's filters compare, worked out once per load. */
-export interface SearchableSale {
-  sale: SaleSummary;
-  date: string;
-  goods: string;
-  notes: string;
+/**
+ * The sales with the lower-cased texts the goods and notes filters compare,
+ * each list worked out when a filter first needs it: a history of many
+ * thousands is shown sooner without them.
+ */
+export interface SearchableSales {
+  sales: readonly SaleSummary[];
+  goods(): readonly string[];
+  notes(): readonly string[];
 }
 
-/** The sales prepared for filtering: date cut, summary and note lower-cased. */
-export function searchable(sales: readonly SaleSummary[]): SearchableSale[] {
-  return sales.map((sale) => ({
-    sale,
-    date: dateOf(sale.created_at),
-    goods: (sale.item_summary ?? '').toLowerCase(),
-    notes: (sale.notes ?? '').toLowerCase(),
-  }));
+export function searchable(sales: readonly SaleSummary[]): SearchableSales {
+  let goods: string[] | undefined;
+  let notes: string[] | undefined;
+  return {
+    sales,
+    goods: () => (goods ??= sales.map((s) => (s.item_summary ?? '').toLowerCase())),
+    notes: () => (notes ??= sales.map((s) => (s.notes ?? '').toLowerCase())),
+  };
 }
 
 /**
@@ -72,16 +75,22 @@ export function searchable(sales: readonly SaleSummary[]): SearchableSale[] {
  * the item summary and the notes filter on the note, both trimmed and
  * case-insensitive; a filter whose text is empty keeps everything.
  */
-export function filterSales(sales: readonly SearchableSale[], filters: HistoryFilters, now: Date): SaleSummary[] {
+export function filterSales(prepared: SearchableSales, filters: HistoryFilters, now: Date): readonly SaleSummary[] {
+  const goods = filters.goods.trim().toLowerCase();
+  const notes = filters.notes.trim().toLowerCase();
+  if (filters.date === null && goods === '' && notes === '') return prepared.sales;
   const since = filters.date === null ? '' : firstDateKept(filters.date, now);
   // "today" is today's date only; the day ranges also keep a date after today.
   const inRange = filters.date === 'today' ? (date: string) => date === since : (date: string) => date >= since;
-  const goods = filters.goods.trim().toLowerCase();
-  const notes = filters.notes.trim().toLowerCase();
+  const goodsTexts = goods === '' ? null : prepared.goods();
+  const notesTexts = notes === '' ? null : prepared.notes();
   const shown: SaleSummary[] = [];
-  for (const s of sales) {
-    if (inRange(s.date) && s.goods.includes(goods) && s.notes.includes(notes)) shown.push(s.sale);
-  }
+  prepared.sales.forEach((s, i) => {
+    if (!inRange(dateOf(s.created_at))) return;
+    if (goodsTexts !== null && !goodsTexts[i].includes(goods)) return;
+    if (notesTexts !== null && !notesTexts[i].includes(notes)) return;
+    shown.push(s);
+  });
   return shown;
 }
 

@@ -70,11 +70,14 @@ export function SalesPage() {
   useEffect(() => {
     barcodeRef.current?.focus();
     const quiet = () => {};
-    // The host answers in order of arrival: the add bar's products first, so
-    // scanning works while the long history is still on its way.
+    // The host answers one call at a time: the add bar's products first, so
+    // that scanning works at once, then the history, the page's longest wait.
+    // The stock figures beside the lines are asked for once the history is
+    // in, so that they cannot overtake it.
     call('get_products').then(setProducts, quiet);
-    call('get_stock').then((rows) => setStock(new Map(rows.map((r) => [r.product_id, r.stock_qty]))), quiet);
-    call('get_sales').then(setSales, quiet);
+    const loadStock = () =>
+      call('get_stock').then((rows) => setStock(new Map(rows.map((r) => [r.product_id, r.stock_qty]))), quiet);
+    call('get_sales').then(setSales, quiet).finally(loadStock);
   }, []);
 
   /** Runs a save; a failing call ends it quietly, and none starts while another runs. */
