@@ -58,7 +58,7 @@ try {
     await page.waitForFunction((sel) => {
       const root = document.querySelector(sel);
       const count = root?.querySelector('.sales-history-totals span')?.textContent ?? '';
-      return root?.querySelector('.ant-table-row') !== null && count !== '订单数量：0';
+      return root?.querySelector('.history-row') !== null && count !== '订单数量：0';
     }, HISTORY);
     note('history shown', performance.now() - clicked);
     salesShown = Number((await countText(page)).replace('订单数量：', ''));
@@ -79,18 +79,19 @@ try {
     await page.getByPlaceholder('货物筛选').fill('');
 
     note('sale opened', await timed(async () => {
-      await page.locator(`${HISTORY} .ant-table-row`).first().click();
+      await page.locator(`${HISTORY} .history-row`).first().click();
       await page.getByRole('button', { name: '再来一单' }).waitFor();
     }));
 
     note('scrolled to the end', await timed(async () => {
-      const holder = page.locator(`${HISTORY} .ant-table-tbody-virtual-holder`);
-      await holder.evaluate((el) => el.scrollTo(0, el.scrollHeight));
+      const table = page.locator(`${HISTORY} .history-table`);
+      await table.evaluate((el) => el.scrollTo(0, el.scrollHeight));
+      // Drawn when the last row drawn sits at the bottom of the view.
       await page.waitForFunction((sel) => {
-        const rows = document.querySelectorAll(`${sel} .ant-table-row`);
-        const holder = document.querySelector(`${sel} .ant-table-tbody-virtual-holder`);
-        const last = rows[rows.length - 1];
-        return last && holder && last.getBoundingClientRect().bottom <= holder.getBoundingClientRect().bottom + 1;
+        const rows = document.querySelectorAll(`${sel} .history-row`);
+        const box = document.querySelector(`${sel} .history-table`).getBoundingClientRect();
+        const last = rows[rows.length - 1]?.getBoundingClientRect();
+        return last !== undefined && last.bottom <= box.bottom + 1 && last.bottom > box.bottom - last.height;
       }, HISTORY);
     }));
     await page.close();

@@ -35,7 +35,7 @@ async function revisit() {
 
 const scanBox = () => ui.page.getByPlaceholder('条形码');
 const lineRows = () => ui.page.locator('.sale-panel .sale-lines .ant-table-row');
-const historyRows = () => ui.page.locator('.sales-history .ant-table-row');
+const historyRows = () => ui.page.locator('.sales-history .history-row');
 const button = (name) => buttonOf(ui.page, name);
 const addButton = () => ui.page.locator('.sale-add-bar').getByRole('button');
 

@@ -1,24 +1,18 @@
 // The right-hand column: the date, goods and note filters, the filtered sales
 // (all of them, in a virtual table, since a shop gathers many thousands), and
 // their count and total. A click on a row opens that sale.
-import { memo, useMemo, type CSSProperties } from 'react';
-import { Button, Input, Table, type TableColumnsType } from 'antd';
+import { memo, useMemo } from 'react';
+import { Button, Input } from 'antd';
 import type { SaleSummary } from '../../shell/commands';
-import { minuteOf, money } from '../../shell/helpers';
+import { money } from '../../shell/helpers';
 import { useWindowHeight } from '../../shell/use-window-height';
+import { HistoryTable } from './history-table';
 import { filterSales, searchable, type DateFilter, type HistoryFilters } from './sale-rules';
 
 const DATE_BUTTONS: readonly [DateFilter, string][] = [
   ['today', '今天'],
   ['7days', '近7天'],
   ['30days', '近30天'],
-];
-
-const columns: TableColumnsType<SaleSummary> = [
-  { title: '订单号', width: 120, align: 'center', render: (_, s) => s.customer_name || '-' },
-  { title: '金额', width: 90, align: 'center', render: (_, s) => money(s.total_amount) },
-  { title: '时间', width: 145, align: 'center', render: (_, s) => minuteOf(s.created_at) },
-  { title: '详情', render: (_, s) => s.item_summary || '-' },
 ];
 
 export interface SalesHistoryProps {
@@ -38,7 +32,7 @@ export const SalesHistory = memo(function SalesHistory(props: SalesHistoryProps)
   const total = useMemo(() => shown.reduce((sum, s) => sum + s.total_amount, 0), [shown]);
 
   return (
-    <div className="sales-history" style={{ '--history-body': `${bodyHeight}px` } as CSSProperties}>
+    <div className="sales-history">
       <div className="sales-filter-bar">
         {DATE_BUTTONS.map(([value, label]) => (
           <Button
@@ -62,17 +56,7 @@ export const SalesHistory = memo(function SalesHistory(props: SalesHistoryProps)
           onChange={(e) => onFilters({ ...filters, notes: e.target.value })}
         />
       </div>
-      <Table
-        virtual
-        rowKey="id"
-        className="sales-history-table"
-        dataSource={shown}
-        columns={columns}
-        pagination={false}
-        scroll={{ y: bodyHeight }}
-        rowClassName={(s) => (s.id === openedId ? 'row-selected' : '')}
-        onRow={(s) => ({ onClick: () => onOpen(s) })}
-      />
+      <HistoryTable sales={shown} bodyHeight={bodyHeight} openedId={openedId} onOpen={onOpen} />
       <div className="sales-history-totals">
         <span>订单数量：{shown.length}</span>
         <span style={{ color: '#1677ff' }}>总金额：{money(total)}</span>
