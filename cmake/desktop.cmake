@@ -1,5 +1,6 @@
 # The desktop executable and what only it links: the front end embedded as a
-# generated source, the window (GTK 3 + WebKitGTK on Linux), the HTTP bridge of
+# generated source, the window (GTK 3 + WebKitGTK on Linux, in a library of its
+# own loaded at run time), the HTTP bridge of
 # `vexa serve`, and the entry points. The core and the host tests never link
 # any of it.
 
@@ -48,8 +49,16 @@ target_include_directories(vexa_ui_bundle PUBLIC src)
 
 # ---- the window: one implementation per platform ----
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-  add_library(vexa_window STATIC src/platform/window_gtk.cpp)
-  target_link_libraries(vexa_window PRIVATE PkgConfig::WEBVIEW)
+  # GTK 3 + WebKitGTK in libvexa_window.so beside the executable, loaded only
+  # when a window opens; the executable links just the loader.
+  add_library(vexa_window_gtk MODULE src/platform/window_gtk.cpp)
+  set_target_properties(vexa_window_gtk PROPERTIES OUTPUT_NAME vexa_window
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(vexa_window_gtk PRIVATE src)
+  target_link_libraries(vexa_window_gtk PRIVATE PkgConfig::WEBVIEW)
+  add_library(vexa_window STATIC src/platform/window_loader_linux.cpp)
+  target_link_libraries(vexa_window PRIVATE ${CMAKE_DL_LIBS})
+  add_dependencies(vexa_window vexa_window_gtk)
 else()
   message(FATAL_ERROR "no window implementation for ${CMAKE_SYSTEM_NAME}")
 endif()

@@ -31,8 +31,8 @@ constexpr const char* kUsage =
     "\n"
     "The data folder is DIR, else $VEXA_DATA_DIR, else the per-user data folder.\n";
 
-void no_display(const char* program) {
-  std::cerr << "vexa: no display is available, so the window cannot open.\n"
+void no_window(const char* program, const std::string& why) {
+  std::cerr << "vexa: " << why << ", so the window cannot open.\n"
                "Use the program in a web browser instead:\n"
                "\n"
                "  "
@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
     if (i != args.size()) return usage_error("pipe takes no arguments");
   } else if (!mode.empty()) {
     return usage_error("unknown command '" + mode + "'");
-  } else if (!vexa::window_available()) {
-    no_display(argv[0]);
+  } else if (const auto why = vexa::window_unavailable()) {
+    no_window(argv[0], *why);
     return 1;
   }
 

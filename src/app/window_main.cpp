@@ -28,7 +28,7 @@ std::optional<platform::PageFile> page_file(std::string_view path) {
 
 }  // namespace
 
-bool window_available() { return platform::open_display(); }
+std::optional<std::string> window_unavailable() { return platform::open_display(); }
 
 int run_window_app(const Registry& reg, Host& host, const SelfTestOptions& test) {
   WorkerPool pool(2);

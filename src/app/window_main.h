@@ -2,13 +2,16 @@
 // wired to the command dispatcher.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "app/registry.h"
 #include "app/self_test.h"
 
 namespace vexa {
 
-// True when a display is available for the window.
-bool window_available();
+// Why the window cannot open here, or nothing when it can.
+std::optional<std::string> window_unavailable();
 
 // Runs the window until it is closed; answers the exit code. The setup step
 // has run: `host.db` is open.

@@ -53,8 +53,9 @@ struct WindowOptions {
   std::function<void(PageControl&)> on_loaded;  // optional: after the first page load
 };
 
-// Connects to the display. False when there is none.
-bool open_display();
+// Connects to the display. Answers why the window cannot open (no display,
+// no window library), or nothing when it can.
+std::optional<std::string> open_display();
 
 // Shows the window and runs the event loop until the window is closed.
 void run_window(const WindowOptions& options);

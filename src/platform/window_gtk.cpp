@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/window.h"
+#include "platform/window_module.h"
 
 namespace vexa::platform {
 
@@ -210,17 +210,15 @@ void Window::snapshot(const std::filesystem::path& png, std::function<void(bool)
                                new Job{png.string(), std::move(done)});
 }
 
-}  // namespace
+bool gtk_open_display() { return gtk_init_check(nullptr, nullptr) == TRUE; }
 
-bool open_display() { return gtk_init_check(nullptr, nullptr) == TRUE; }
-
-void run_window(const WindowOptions& options) {
+void gtk_run_window(const WindowOptions& options) {
   Window window(options);
   window.build();
   gtk_main();
 }
 
-void post_to_ui(std::function<void()> fn) {
+void gtk_post_to_ui(std::function<void()> fn) {
   g_idle_add_full(
       G_PRIORITY_DEFAULT,
       [](gpointer data) -> gboolean {
@@ -230,4 +228,12 @@ void post_to_ui(std::function<void()> fn) {
       new std::function<void()>(std::move(fn)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
 }
 
+}  // namespace
+
 }  // namespace vexa::platform
+
+extern "C" __attribute__((visibility("default"))) const vexa::platform::WindowApi* vexa_window_api() {
+  static const vexa::platform::WindowApi api{vexa::platform::gtk_open_display, vexa::platform::gtk_run_window,
+                                             vexa::platform::gtk_post_to_ui};
+  return &api;
+}
