@@ -14,7 +14,9 @@
 #include <atomic>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/arrival_order.h"
 #include "app/request.h"
@@ -56,6 +58,8 @@ std::string uncompressed_type(std::string_view mime) {
   return std::string(mime);
 }
 constexpr const char* kJsonType = "application/json; charset=utf-8";
+// Bytes of an answer escaped and sent at a time.
+constexpr std::size_t kAnswerPiece = 1 << 20;
 
 void refuse(httplib::Response& res, int status, const std::string& why) {
   res.status = status;
@@ -116,10 +120,17 @@ int run_serve(const Registry& reg, Host& host, int port, std::ostream& out) {
       r = reg.dispatch(host, call->cmd, call->args);
     }
     res.set_header("Cache-Control", "no-store");
-    // Moved in: set_content would copy a long list's answer once more. ASCII:
-    // the browser then decodes a long history in a third of the time.
-    res.body = ascii_json(answer_text(std::move(r)));
-    res.set_header("Content-Type", kJsonType);
+    // In ASCII, which the browser decodes in a third of the time UTF-8 full of
+    // Chinese text takes; escaped a piece at a time while the answer is sent,
+    // rather than as a second copy of a long list made before.
+    auto answer = std::make_shared<const std::string>(answer_text(std::move(r)));
+    res.set_chunked_content_provider(kJsonType, [answer](std::size_t, httplib::DataSink& sink) {
+      const bool sent = write_ascii_json(*answer, kAnswerPiece, [&](std::string_view piece) {
+        return sink.write(piece.data(), piece.size());
+      });
+      if (sent) sink.done();
+      return sent;
+    });
   });
 
   server.Get(".*", [](const httplib::Request& req, httplib::Response& res) {

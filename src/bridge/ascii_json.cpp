@@ -1,6 +1,7 @@
 #include "bridge/ascii_json.h"
 
 #include <algorithm>
+#include <string>
 
 namespace vexa {
 
@@ -40,12 +41,11 @@ char* put_escaped(char* out, unsigned cp) {
   return put_unit(out, 0xDC00 + (cp & 0x3FF));
 }
 
-}  // namespace
-
-std::string ascii_json(std::string json) {
-  const auto* begin = reinterpret_cast<const unsigned char*>(json.data());
-  const auto* end = begin + json.size();
-  // The exact length first, so that the text is written into one buffer.
+// `text` escaped into `out`, which is overwritten.
+void escape_into(std::string_view text, std::string& out) {
+  const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = begin + text.size();
+  // The exact length first, so that the piece is written into one buffer.
   std::size_t size = 0;
   for (const auto* p = begin; p < end;) {
     if (*p < 0x80) {
@@ -57,9 +57,7 @@ std::string ascii_json(std::string json) {
     size += escaped_size(s.code_point);
     p += s.size;
   }
-  if (size == json.size()) return json;
-
-  std::string out(size, '\0');
+  out.resize(size);
   char* w = out.data();
   for (const auto* p = begin; p < end;) {
     if (*p < 0x80) {
@@ -70,7 +68,26 @@ std::string ascii_json(std::string json) {
     w = put_escaped(w, s.code_point);
     p += s.size;
   }
-  return out;
+}
+
+bool is_continuation(char b) { return (static_cast<unsigned char>(b) & 0xC0) == 0x80; }
+
+}  // namespace
+
+bool write_ascii_json(std::string_view json, std::size_t piece, const std::function<bool(std::string_view)>& out) {
+  std::string buffer;
+  for (std::size_t at = 0; at < json.size();) {
+    std::size_t end = std::min(json.size(), at + std::max<std::size_t>(piece, 1));
+    // A piece ends before a character's first byte: back to it, or past it
+    // when the piece is shorter than the character.
+    while (end < json.size() && end > at && is_continuation(json[end])) --end;
+    if (end == at)
+      for (++end; end < json.size() && is_continuation(json[end]);) ++end;
+    escape_into(json.substr(at, end - at), buffer);
+    if (!out(buffer)) return false;
+    at = end;
+  }
+  return true;
 }
 
 }  // namespace vexa

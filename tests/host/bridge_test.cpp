@@ -213,6 +213,16 @@ TEST(JsonTextWriterTest, NumbersMatchTheSerializer) {
 }
 
 // Answers for the browser: ASCII only, and read back as the same value.
+std::string ascii_pieces(std::string_view json, std::size_t piece, std::vector<std::string>* pieces = nullptr) {
+  std::string all;
+  EXPECT_TRUE(write_ascii_json(json, piece, [&](std::string_view p) {
+    if (pieces) pieces->emplace_back(p);
+    all += p;
+    return true;
+  }));
+  return all;
+}
+
 TEST(AsciiJsonTest, EscapesEverythingPastAsciiAndKeepsTheValue) {
   const struct {
     std::string in, out;
@@ -223,14 +233,27 @@ TEST(AsciiJsonTest, EscapesEverythingPastAsciiAndKeepsTheValue) {
       {"\"\xF0\x9F\x98\x80\"", R"("\ud83d\ude00")"},
       {"\"\xF4\x8F\xBF\xBF\xEF\xBF\xBD\"", R"("\udbff\udfff\ufffd")"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ascii_json(c.in), c.out) << c.in;
+  for (const auto& c : cases) EXPECT_EQ(ascii_pieces(c.in, 1 << 20), c.out) << c.in;
 
   Json value = Json::array();
   for (const std::string s : {"货物：2，其他", "e\xCC\x81\xF0\x9F\x98\x80", "tab\t\x7F", "\xC2\x80\xDF\xBF\xE0\xA0\x80"})
     value.push_back(Json{{"s", s}, {"n", 1.5}});
-  const std::string text = ascii_json(to_text(value));
-  EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }));
-  EXPECT_EQ(Json::parse(text), value);
+  const std::string text = to_text(value);
+  const std::string whole = ascii_pieces(text, 1 << 20);
+  EXPECT_TRUE(std::all_of(whole.begin(), whole.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }));
+  EXPECT_EQ(Json::parse(whole), value);
+
+  // Pieces of any size split between characters, never inside one (a split
+  // character would come out as other escapes): together they are the whole.
+  for (std::size_t piece = 0; piece <= 8; ++piece) {
+    std::vector<std::string> pieces;
+    EXPECT_EQ(ascii_pieces(text, piece, &pieces), whole) << piece;
+    EXPECT_GE(pieces.size(), piece == 0 ? 1 : text.size() / (piece + 3)) << piece;
+  }
+  // A receiver that stops takes no more pieces.
+  int taken = 0;
+  EXPECT_FALSE(write_ascii_json(text, 4, [&](std::string_view) { return ++taken < 3; }));
+  EXPECT_EQ(taken, 3);
 }
 
 TEST_F(BridgeTest, AppVersion) { EXPECT_EQ(ok("get_app_version"), "0.7.3"); }
