@@ -8,7 +8,7 @@
 // real front end from `vexa serve` in Debian's Chromium; the goal is one
 // second for every figure.
 //
-//   node bench/inbound-page.mjs --vexa build/vexa --dir /tmp/vexa-large-shop [--bench build/vexa_bench] [--runs 5]
+//   node bench/inbound-page.mjs --vexa build/vexa --dir /tmp/vexa-large-shop [--bench build/bench/vexa_bench] [--runs 5]
 //
 // The runs confirm parcels and make orders, so the page runs on a copy of the
 // data folder; the large shop itself is left as the generator made it.

@@ -7,7 +7,7 @@
 // switch there and confirm. Runs the real front end from `vexa serve` in
 // Debian's Chromium; the goal is one second for every figure.
 //
-//   node bench/order-pages.mjs --vexa build/vexa --dir /tmp/vexa-large-shop [--bench build/vexa_bench] [--runs 5]
+//   node bench/order-pages.mjs --vexa build/vexa --dir /tmp/vexa-large-shop [--bench build/bench/vexa_bench] [--runs 5]
 //
 // The scans confirm parcels, so the pages run on a copy of the data folder;
 // the large shop itself is left as the generator made it.

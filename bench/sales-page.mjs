@@ -7,7 +7,7 @@
 // server without a page. Runs the real front end from `vexa serve` in
 // Debian's Chromium; the goal is one second for every figure.
 //
-//   node bench/sales-page.mjs --vexa build/vexa --dir /tmp/vexa-large-shop [--bench build/vexa_bench] [--runs 5]
+//   node bench/sales-page.mjs --vexa build/vexa --dir /tmp/vexa-large-shop [--bench build/bench/vexa_bench] [--runs 5]
 //
 // The data folder is made by the host benchmark's generator (`vexa_bench
 // --dir DIR`, seed fixed) when it holds no database yet; --bench names that

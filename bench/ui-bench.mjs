@@ -25,7 +25,7 @@ export function benchOptions() {
   return {
     vexa,
     dir: path.resolve(option('dir', '/tmp/vexa-large-shop')),
-    benchBin: path.resolve(option('bench', path.join(path.dirname(vexa), 'vexa_bench'))),
+    benchBin: path.resolve(option('bench', path.join(path.dirname(vexa), 'bench', 'vexa_bench'))),
     runs: Number(option('runs', '5')),
   };
 }

@@ -8,7 +8,7 @@
 // each list, called directly through the same server, is printed too. Runs the real front end from `vexa
 // serve` in Debian's Chromium; the goal is one second for every page figure.
 //
-//   node bench/ui-pages.mjs --vexa build/vexa --dir /tmp/vexa-large-shop [--bench build/vexa_bench] [--runs 5]
+//   node bench/ui-pages.mjs --vexa build/vexa --dir /tmp/vexa-large-shop [--bench build/bench/vexa_bench] [--runs 5]
 //
 // Nothing here changes the data, so the pages run on the large shop itself.
 import { benchOptions, chromium, ensureLargeShop, Figures, serve, timed } from './ui-bench.mjs';
