@@ -9,6 +9,7 @@ import { App, type InputRef } from 'antd';
 import { call } from '../../shell/client';
 import type { Product, SaleItem, SaleSummary } from '../../shell/commands';
 import { localTime, minuteOf } from '../../shell/helpers';
+import { useEarlyCall } from '../../shell/use-early-call';
 import { useMirrorState } from '../../shell/use-mirror';
 import { PageColumns } from '../../shell/page-columns';
 import { AddBar } from './add-bar';
@@ -58,6 +59,8 @@ export function SalesPage() {
   const [busy, setBusy] = useState(false);
   const busyRef = useRef(false);
   const barcodeRef = useRef<InputRef>(null);
+  const firstProducts = useEarlyCall('get_products');
+  const firstSales = useEarlyCall('get_sales');
 
   const loadSales = async () => {
     const fresh = await call('get_sales');
@@ -70,14 +73,14 @@ export function SalesPage() {
   useEffect(() => {
     barcodeRef.current?.focus();
     const quiet = () => {};
-    // The host answers one call at a time: the add bar's products first, so
-    // that scanning works at once, then the history, the page's longest wait.
-    // The stock figures beside the lines are asked for once the history is
-    // in, so that they cannot overtake it.
-    call('get_products').then(setProducts, quiet);
+    // The host answers one call at a time. The add bar's products and the
+    // history, the page's longest wait, went out while the page was being
+    // built; the stock figures beside the lines are asked for once the history
+    // is in, so that they cannot overtake it.
+    firstProducts().then(setProducts, quiet);
     const loadStock = () =>
       call('get_stock').then((rows) => setStock(new Map(rows.map((r) => [r.product_id, r.stock_qty]))), quiet);
-    call('get_sales').then(setSales, quiet).finally(loadStock);
+    firstSales().then(setSales, quiet).finally(loadStock);
   }, []);
 
   /** Runs a save; a failing call ends it quietly, and none starts while another runs. */
