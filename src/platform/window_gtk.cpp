@@ -1,6 +1,7 @@
 // The window on Linux: GTK 3 with WebKitGTK (API 4.1). The front end is served
 // under the custom scheme "vexa://app/"; the page calls the host through the
-// script-message handler "vexa", whose reply settles the page's promise.
+// script-message handler "vexa", whose reply settles the page's promise with
+// the answer's JSON text.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -84,7 +85,10 @@ gboolean Window::on_message(WebKitUserContentManager*, JSCValue* value, WebKitSc
   JSCContext* context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
   webkit_script_message_reply_ref(reply);
   static_cast<Window*>(self)->opts_.on_message(json ? json.get() : "null", [reply, context](std::string answer) {
-    JSCValue* result = jsc_value_new_from_json(context, answer.c_str());
+    // As text, which the page parses: handing over the parsed value made the
+    // web view copy a long list object by object, 17 s for the large shop's
+    // 150,000 sales against under 2 s for the text.
+    JSCValue* result = jsc_value_new_string(context, answer.c_str());
     webkit_script_message_reply_return_value(reply, result);
     g_object_unref(result);
     g_object_unref(context);

@@ -41,6 +41,8 @@ describe('the window', () => {
       data,
       `
       const bridge = window.webkit.messageHandlers.vexa;
+      // The bridge answers with the answer's JSON text.
+      const ask = async (message) => JSON.parse(await bridge.postMessage(message));
       await new Promise((ok) => {
         const root = document.getElementById('root');
         if (root.childElementCount > 0) return ok();
@@ -54,12 +56,12 @@ describe('the window', () => {
         lang: document.documentElement.lang,
         script: document.querySelector('script[type=module]').getAttribute('src'),
         mounted: document.getElementById('root').childElementCount > 0,
-        version: await bridge.postMessage({ cmd: 'get_app_version', args: {} }),
-        created: await bridge.postMessage({ cmd: 'create_product', args: { name: '样品' } }),
-        products: await bridge.postMessage({ cmd: 'get_products', args: {} }),
-        failure: await bridge.postMessage({ cmd: 'create_product', args: { name: '样品' } }),
-        unknown: await bridge.postMessage({ cmd: 'no_such_command', args: {} }),
-        malformed: await bridge.postMessage('not a request'),
+        version: await ask({ cmd: 'get_app_version', args: {} }),
+        created: await ask({ cmd: 'create_product', args: { name: '样品' } }),
+        products: await ask({ cmd: 'get_products', args: {} }),
+        failure: await ask({ cmd: 'create_product', args: { name: '样品' } }),
+        unknown: await ask({ cmd: 'no_such_command', args: {} }),
+        malformed: await ask('not a request'),
       };
       `,
       { snapshot: join(artifacts, 'window.png') },

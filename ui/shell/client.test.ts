@@ -39,20 +39,20 @@ describe('call through the window bridge', () => {
   }
 
   it('sends an empty object when no arguments are given', async () => {
-    const post = stubBridge(() => ({ ok: '0.7.3' }));
+    const post = stubBridge(() => JSON.stringify({ ok: '0.7.3' }));
     await expect(call('get_app_version')).resolves.toBe('0.7.3');
     expect(post).toHaveBeenCalledWith({ cmd: 'get_app_version', args: {} });
   });
 
   it('passes the arguments object unchanged', async () => {
-    const post = stubBridge(() => ({ ok: null }));
+    const post = stubBridge(() => JSON.stringify({ ok: null }));
     const items = [{ product_id: 3, quantity: 1.5 }];
     await call('receive_batch_items', { batchId: 7, items });
     expect(post).toHaveBeenCalledWith({ cmd: 'receive_batch_items', args: { batchId: 7, items } });
   });
 
   it('rejects with the host text as a string', async () => {
-    stubBridge(() => ({ error: 'FOREIGN KEY constraint failed' }));
+    stubBridge(() => JSON.stringify({ error: 'FOREIGN KEY constraint failed' }));
     await expect(call('delete_product', { id: 1 })).rejects.toBe('FOREIGN KEY constraint failed');
   });
 

@@ -1,5 +1,6 @@
 // The command client: the front end's one way to reach the host. Inside the
-// window the call goes through the window's script-message bridge; in an
+// window the call goes through the window's script-message bridge, which
+// answers with the answer's JSON text; in an
 // ordinary browser it goes to the HTTP bridge of `vexa serve`, whose address
 // line carries the per-run token in the page's query string. Every call is
 // independent: no retry, no queue, no time-out.
@@ -14,7 +15,7 @@ export const TOKEN_HEADER = 'X-Vexa-Token';
 export const CALL_PATH = '/api/call';
 
 interface WindowBridge {
-  postMessage(message: { cmd: string; args: unknown }): Promise<unknown>;
+  postMessage(message: { cmd: string; args: unknown }): Promise<string>;
 }
 
 declare global {
@@ -62,7 +63,7 @@ export async function call<K extends CommandName>(name: K, args?: CommandArgs<K>
   let answer: unknown;
   try {
     answer = bridge
-      ? await bridge.postMessage({ cmd: name, args: args ?? {} })
+      ? JSON.parse(await bridge.postMessage({ cmd: name, args: args ?? {} }))
       : await viaHttp(name, args ?? {});
   } catch (e) {
     throw e instanceof Error ? e.message : String(e);
