@@ -28,6 +28,7 @@
 #include "app/setup.h"
 #include "pipe_client.h"
 #include "platform/clock.h"
+#include "platform/memory.h"
 #include "shop_data.h"
 
 namespace fs = std::filesystem;
@@ -95,6 +96,8 @@ int main(int argc, char** argv) {
   }
   const fs::path dir = keep ? *keep : fs::temp_directory_path() / ("vexa-bench-" + std::to_string(getpid()));
 
+  // As the host process does, so that the answers are timed as it builds them.
+  platform::keep_freed_memory();
   Registry reg;
   register_all_commands(reg);
   Host host;

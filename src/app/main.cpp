@@ -15,6 +15,7 @@
 #include "app/setup.h"
 #include "app/window_main.h"
 #include "platform/clock.h"
+#include "platform/memory.h"
 
 namespace {
 
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  vexa::platform::keep_freed_memory();
   vexa::Registry reg;
   vexa::register_all_commands(reg);
   vexa::Host host{vexa::data_dir_rule(data_dir), vexa::platform::local_now, nullptr};

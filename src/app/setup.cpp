@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "app/identity.h"
-#include "platform/memory.h"
 #include "platform/os_error.h"
 #include "platform/paths.h"
 #include "store/indexes.h"
@@ -28,7 +27,6 @@ DataDirRule data_dir_rule(std::optional<std::filesystem::path> option) {
 }
 
 Setup run_setup(const DataDirRule& data_dir) {
-  platform::keep_freed_memory();
   auto dir = data_dir();
   if (!dir.ok()) return fail("failed to get app data dir", dir.error_text());
 

@@ -23,7 +23,8 @@ Loaded load() {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return {nullptr, "cannot find the window library: " + ec.message()};
-  const auto path = exe.parent_path() / kWindowModuleName;
+  // The build names the library (VEXA_WINDOW_MODULE) and puts it there.
+  const auto path = exe.parent_path() / VEXA_WINDOW_MODULE;
   // Never unloaded: GTK keeps threads and handlers that outlive any caller.
   void* lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (lib == nullptr) return {nullptr, std::string("cannot load the window library: ") + dlerror()};

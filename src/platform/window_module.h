@@ -11,9 +11,6 @@
 
 namespace vexa::platform {
 
-// The file name of the window library, looked for beside the executable.
-inline constexpr const char* kWindowModuleName = "libvexa_window.so";
-
 struct WindowApi {
   // False when there is no display.
   bool (*open_display)();
