@@ -10,7 +10,7 @@
 
 #include "bridge/json_text.h"
 #include "commands/time_order.h"
-#include "store/stmt.h"
+#include "bridge/result.h"
 
 namespace vexa {
 
@@ -39,15 +39,18 @@ class TextBlock {
     block_.append(t);
     return r;
   }
-  // A text column: text, or null where `optional`; else the reading's error.
-  Outcome<TextRef> add_column(const Stmt& s, int col, bool optional) {
+  // A text column of a statement's or a feed's row: text, or null where
+  // `optional`; else the reading's error.
+  template <class Row>
+  Outcome<TextRef> add_column(const Row& s, int col, bool optional) {
     if (optional && s.is_null(col)) return TextRef{};
     auto v = s.read_text_view(col);
     if (!v.ok()) return Outcome<TextRef>::error_of(v);
     return add(*v);
   }
   // A required time column; else the reading's error.
-  Outcome<TimeRef> add_time(const Stmt& s, int col) {
+  template <class Row>
+  Outcome<TimeRef> add_time(const Row& s, int col) {
     auto v = s.read_text_view(col);
     if (!v.ok()) return Outcome<TimeRef>::error_of(v);
     TimeRef t{time_key(*v), {}};

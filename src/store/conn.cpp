@@ -87,6 +87,10 @@ Outcome<Conn> Conn::open(const std::string& path) {
   }
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 5000);
+  if (auto fed = register_row_feed(db); !fed.ok()) {
+    sqlite3_close_v2(db);
+    return Outcome<Conn>::error(fed.error_text());
+  }
   return Conn(db);
 }
 

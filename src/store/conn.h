@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "bridge/result.h"
+#include "store/row_feed.h"
 #include "store/stmt.h"
 
 namespace vexa {
@@ -103,6 +104,13 @@ class Conn {
       if (!more.ok() || !*more) return more;
       if (auto r = each(*s); !r.ok()) return r;
     }
+  }
+
+  // Runs `each(const RowValues&)` on every row from inside the engine
+  // (store/row_feed.h): for reads of hundreds of thousands of rows.
+  template <class Each>
+  Outcome<bool> feed(std::string_view sql, Each each) {
+    return feed_rows(db_, sql, {[](void* e, const RowValues& row) { return (*static_cast<Each*>(e))(row); }, &each});
   }
 
   // The first row as a record, or null when there is none.

@@ -72,30 +72,15 @@ std::string_view Stmt::text_view(int col) const {
   return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(s_, col))) : std::string_view();
 }
 
-std::string Stmt::type_error(int col) const {
-  return std::string("Invalid column type ") + type_name(type(col)) + " at index: " + std::to_string(col) +
-         ", name: " + std::string(name(col));
-}
-
-Outcome<std::int64_t> Stmt::read_i64(int col) const {
-  if (type(col) != SQLITE_INTEGER) return Outcome<std::int64_t>::error(type_error(col));
-  return i64(col);
-}
-
-Outcome<double> Stmt::read_f64(int col) const {
-  const int t = type(col);
-  if (t != SQLITE_INTEGER && t != SQLITE_FLOAT) return Outcome<double>::error(type_error(col));
-  return f64(col);
+std::string strict::type_error(int type, int col, std::string_view name) {
+  return std::string("Invalid column type ") + type_name(type) + " at index: " + std::to_string(col) +
+         ", name: " + std::string(name);
 }
 
 Outcome<std::string> Stmt::read_text(int col) const {
-  if (type(col) != SQLITE_TEXT) return Outcome<std::string>::error(type_error(col));
-  return text(col);
-}
-
-Outcome<std::string_view> Stmt::read_text_view(int col) const {
-  if (type(col) != SQLITE_TEXT) return Outcome<std::string_view>::error(type_error(col));
-  return text_view(col);
+  auto v = read_text_view(col);
+  if (!v.ok()) return Outcome<std::string>::error_of(v);
+  return std::string(*v);
 }
 
 }  // namespace vexa

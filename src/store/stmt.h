@@ -17,6 +17,35 @@
 
 namespace vexa {
 
+// The strict typed reads of a row's values, shared by statements and the rows
+// a feed hands over (store/row_feed.h): `Row` answers type(col), i64(col),
+// f64(col), text_view(col) and name(col) as a statement's columns do.
+namespace strict {
+
+// "Invalid column type Text at index: 0, name: product_id"
+std::string type_error(int type, int col, std::string_view name);
+
+template <class Row>
+Outcome<std::int64_t> read_i64(const Row& r, int col) {
+  if (r.type(col) != SQLITE_INTEGER) return Outcome<std::int64_t>::error(type_error(r.type(col), col, r.name(col)));
+  return r.i64(col);
+}
+
+template <class Row>
+Outcome<double> read_f64(const Row& r, int col) {
+  const int t = r.type(col);
+  if (t != SQLITE_INTEGER && t != SQLITE_FLOAT) return Outcome<double>::error(type_error(t, col, r.name(col)));
+  return r.f64(col);
+}
+
+template <class Row>
+Outcome<std::string_view> read_text_view(const Row& r, int col) {
+  if (r.type(col) != SQLITE_TEXT) return Outcome<std::string_view>::error(type_error(r.type(col), col, r.name(col)));
+  return r.text_view(col);
+}
+
+}  // namespace strict
+
 class Stmt {
  public:
   static Outcome<Stmt> prepare(sqlite3* db, std::string_view sql);
@@ -40,6 +69,8 @@ class Stmt {
   }
   void bind(int i, const std::string& v) { bind(i, std::string_view(v)); }
   void bind(int i, const char* v) { bind(i, std::string_view(v)); }
+  // A pointer only a function asking for the same `tag` can see.
+  void bind_pointer(int i, void* p, const char* tag) { sqlite3_bind_pointer(s_, i, p, tag, nullptr); }
   template <class T>
   void bind(int i, const std::optional<T>& v) {
     if (v) bind(i, *v);
@@ -60,17 +91,18 @@ class Stmt {
   // Valid until the next step or the next read of the same column.
   std::string_view text_view(int col) const;
   std::string_view name(int col) const { return sqlite3_column_name(s_, col); }
+  int column_count() const { return sqlite3_column_count(s_); }
+  bool read_only() const { return sqlite3_stmt_readonly(s_) != 0; }
 
   // Strict typed reads: the value must be stored as that type (an integer
   // reads as a number too); anything else is an error naming the column.
-  Outcome<std::int64_t> read_i64(int col) const;
-  Outcome<double> read_f64(int col) const;
+  Outcome<std::int64_t> read_i64(int col) const { return strict::read_i64(*this, col); }
+  Outcome<double> read_f64(int col) const { return strict::read_f64(*this, col); }
   Outcome<std::string> read_text(int col) const;
-  Outcome<std::string_view> read_text_view(int col) const;
+  Outcome<std::string_view> read_text_view(int col) const { return strict::read_text_view(*this, col); }
 
  private:
   Stmt(sqlite3* db, sqlite3_stmt* s) : db_(db), s_(s) {}
-  std::string type_error(int col) const;
 
   sqlite3* db_;
   sqlite3_stmt* s_;

@@ -97,7 +97,7 @@ using Names = IdTable<TextRef>;
 
 // id → text of a two-column statement; rows whose text is null are left out.
 Outcome<bool> read_texts(Conn& c, const char* sql, TextBlock& texts, Names& into) {
-  return c.for_rows(sql, [&](const Stmt& s) -> Outcome<bool> {
+  return c.feed(sql, [&](const RowValues& s) -> Outcome<bool> {
     if (s.type(0) != SQLITE_INTEGER || s.is_null(1)) return true;
     auto t = texts.add_column(s, 1, false);
     if (!t.ok()) return Outcome<bool>::error_of(t);
@@ -106,7 +106,7 @@ Outcome<bool> read_texts(Conn& c, const char* sql, TextBlock& texts, Names& into
   });
 }
 
-const TextRef* find_text(const Names& names, const Stmt& s, int col) {
+const TextRef* find_text(const Names& names, const RowValues& s, int col) {
   if (s.type(col) != SQLITE_INTEGER) return nullptr;
   return names.find(s.i64(col));
 }
@@ -120,7 +120,7 @@ struct InboundRow {
 
 Outcome<bool> read_inbound(Conn& c, const char* sql, const Names& names, const Names* sources, TextBlock& texts,
                            std::vector<InboundRow>& rows) {
-  return c.for_rows(sql, [&](const Stmt& s) -> Outcome<bool> {
+  return c.feed(sql, [&](const RowValues& s) -> Outcome<bool> {
     const TextRef* name = find_text(names, s, 2);
     const TextRef* source = sources ? find_text(*sources, s, 4) : nullptr;
     if (name == nullptr || (sources && source == nullptr)) return true;  // the joins leave it out
@@ -183,7 +183,7 @@ struct OrderRow {
 };
 
 Outcome<bool> read_orders(Conn& c, TextBlock& texts, std::vector<OrderRow>& orders) {
-  return c.for_rows(kOrderHeads, [&](const Stmt& s) -> Outcome<bool> {
+  return c.feed(kOrderHeads, [&](const RowValues& s) -> Outcome<bool> {
     OrderRow row;
     auto id = s.read_i64(0);
     if (!id.ok()) return Outcome<bool>::error_of(id);
@@ -204,7 +204,7 @@ Outcome<bool> read_orders(Conn& c, TextBlock& texts, std::vector<OrderRow>& orde
 
 Outcome<bool> add_order_totals(Conn& c, std::vector<OrderRow>& orders) {
   ForwardFinder finder(orders);
-  return c.for_rows(kOrderTotals, [&](const Stmt& s) -> Outcome<bool> {
+  return c.feed(kOrderTotals, [&](const RowValues& s) -> Outcome<bool> {
     OrderRow* order = s.type(0) == SQLITE_INTEGER ? finder.find(s.i64(0)) : nullptr;
     if (order == nullptr || s.is_null(1)) return true;
     auto total = s.read_f64(1);
@@ -231,7 +231,7 @@ Outcome<bool> add_order_summaries(Conn& c, const Names& names, std::vector<Order
     summary.clear();
     return true;
   };
-  auto read = c.for_rows(kOrderLines, [&](const Stmt& s) -> Outcome<bool> {
+  auto read = c.feed(kOrderLines, [&](const RowValues& s) -> Outcome<bool> {
     if (s.type(0) != SQLITE_INTEGER) return true;
     if (order == nullptr || order_id != s.i64(0)) {
       if (auto r = finish(); !r.ok()) return r;

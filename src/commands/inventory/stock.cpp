@@ -136,29 +136,32 @@ Outcome<Json> stock_row(const Stmt& s) {
 // `own_cost(row)`: the movement's own unit cost, absent or an error.
 template <class OwnCost>
 Outcome<bool> collect(Conn& c, const char* sql, stock::Kind kind, stock::MovementLog& log, OwnCost own_cost) {
-  return c.for_rows(sql, [&](const Stmt& s) -> Outcome<bool> {
-    auto product = s.read_i64(0);
+  return c.feed(sql, [&](const RowValues& r) -> Outcome<bool> {
+    auto product = r.read_i64(0);
     if (!product.ok()) return Outcome<bool>::error_of(product);
-    auto time = s.read_text_view(1);
+    auto time = r.read_text_view(1);
     if (!time.ok()) return Outcome<bool>::error_of(time);
-    auto qty = s.read_f64(2);
+    auto qty = r.read_f64(2);
     if (!qty.ok()) return Outcome<bool>::error_of(qty);
-    Outcome<std::optional<double>> cost = own_cost(s);
+    Outcome<std::optional<double>> cost = own_cost(r);
     if (!cost.ok()) return Outcome<bool>::error_of(cost);
     log.add(*product, *time, *qty, *cost, kind);
     return true;
   });
 }
 
-// The fourth column: NULL for none.
-Outcome<std::optional<double>> cost_column(const Stmt& s) {
-  if (s.is_null(3)) return std::optional<double>();
-  auto v = s.read_f64(3);
+// A unit cost column: NULL for none.
+Outcome<std::optional<double>> cost_column_at(const RowValues& r, int col) {
+  if (r.is_null(col)) return std::optional<double>();
+  auto v = r.read_f64(col);
   if (!v.ok()) return Outcome<std::optional<double>>::error_of(v);
   return std::optional<double>(*v);
 }
 
-Outcome<std::optional<double>> no_cost(const Stmt&) { return std::optional<double>(); }
+// The fourth column's.
+Outcome<std::optional<double>> cost_column(const RowValues& r) { return cost_column_at(r, 3); }
+
+Outcome<std::optional<double>> no_cost(const RowValues&) { return std::optional<double>(); }
 
 Outcome<bool> collect_received(Conn& c, stock::MovementLog& log) {
   struct LinePrice {
@@ -166,24 +169,28 @@ Outcome<bool> collect_received(Conn& c, stock::MovementLog& log) {
     std::optional<double> price;
   };
   std::vector<LinePrice> prices;  // by order, then product
-  auto read = c.for_rows(kLinePrices, [&](const Stmt& s) -> Outcome<bool> {
-    if (s.type(0) != SQLITE_INTEGER || s.type(1) != SQLITE_INTEGER) return true;
-    LinePrice p{{s.i64(0), s.i64(1)}, std::nullopt};
-    if (!s.is_null(2)) {
-      auto v = s.read_f64(2);
-      if (!v.ok()) return Outcome<bool>::error_of(v);
-      p.price = *v;
-    }
-    prices.push_back(p);
+  auto read = c.feed(kLinePrices, [&](const RowValues& r) -> Outcome<bool> {
+    if (r.type(0) != SQLITE_INTEGER || r.type(1) != SQLITE_INTEGER) return true;
+    auto price = cost_column_at(r, 2);
+    if (!price.ok()) return Outcome<bool>::error_of(price);
+    prices.push_back({{r.i64(0), r.i64(1)}, *price});
     return true;
   });
   if (!read.ok()) return read;
-  auto price_of = [&](const Stmt& s) -> Outcome<std::optional<double>> {
-    if (s.type(0) != SQLITE_INTEGER || s.type(3) != SQLITE_INTEGER) return std::optional<double>();
-    const std::pair line(s.i64(3), s.i64(0));
-    const auto it = std::lower_bound(prices.begin(), prices.end(), line,
-                                     [](const LinePrice& p, const auto& l) { return p.line < l; });
-    return it != prices.end() && it->line == line ? it->price : std::optional<double>();
+  // Each order's lines, found by the order's id rather than searched for
+  // among every order's.
+  IdTable<std::pair<std::uint32_t, std::uint32_t>> lines_of;
+  for (std::uint32_t first = 0, last = 0; first < prices.size(); first = last) {
+    while (last < prices.size() && prices[last].line.first == prices[first].line.first) ++last;
+    lines_of.put(prices[first].line.first, {first, last});
+  }
+  auto price_of = [&](const RowValues& r) -> Outcome<std::optional<double>> {
+    if (r.type(0) != SQLITE_INTEGER || r.type(3) != SQLITE_INTEGER) return std::optional<double>();
+    const auto* lines = lines_of.find(r.i64(3));
+    if (lines == nullptr) return std::optional<double>();
+    const auto first = prices.begin() + lines->first, last = prices.begin() + lines->second;
+    const auto it = std::find_if(first, last, [&](const LinePrice& p) { return p.line.second == r.i64(0); });
+    return it != last ? it->price : std::optional<double>();
   };
   return collect(c, kReceivedMoves, stock::Kind::Counted, log, price_of);
 }
@@ -191,26 +198,26 @@ Outcome<bool> collect_received(Conn& c, stock::MovementLog& log) {
 Outcome<bool> collect_sold(Conn& c, stock::MovementLog& log) {
   IdTable<stock::MovementLog::Time> times;
   std::unordered_map<std::int64_t, std::string> unreadable;  // the error a line of that sale answers
-  auto read = c.for_rows(kSaleTimes, [&](const Stmt& s) -> Outcome<bool> {
-    if (s.type(0) != SQLITE_INTEGER) return true;
-    auto time = s.read_text_view(1);
-    if (!time.ok()) unreadable.emplace(s.i64(0), time.error_text());
-    else times.put(s.i64(0), log.time(*time));
+  auto read = c.feed(kSaleTimes, [&](const RowValues& r) -> Outcome<bool> {
+    if (r.type(0) != SQLITE_INTEGER) return true;
+    auto time = r.read_text_view(1);
+    if (!time.ok()) unreadable.emplace(r.i64(0), time.error_text());
+    else times.put(r.i64(0), log.time(*time));
     return true;
   });
   if (!read.ok()) return read;
-  return c.for_rows(kSaleMoves, [&](const Stmt& s) -> Outcome<bool> {
+  return c.feed(kSaleMoves, [&](const RowValues& r) -> Outcome<bool> {
     // A line without its sale is left out by the join before anything of it is
     // read; of the others the product, the time and the quantity are read in
     // that order, as the join's columns.
-    const bool by_id = s.type(1) == SQLITE_INTEGER;
-    const auto* time = by_id ? times.find(s.i64(1)) : nullptr;
-    const auto bad = time == nullptr && by_id ? unreadable.find(s.i64(1)) : unreadable.end();
+    const bool by_id = r.type(1) == SQLITE_INTEGER;
+    const auto* time = by_id ? times.find(r.i64(1)) : nullptr;
+    const auto bad = time == nullptr && by_id ? unreadable.find(r.i64(1)) : unreadable.end();
     if (time == nullptr && bad == unreadable.end()) return true;
-    auto product = s.read_i64(0);
+    auto product = r.read_i64(0);
     if (!product.ok()) return Outcome<bool>::error_of(product);
     if (time == nullptr) return Outcome<bool>::error(bad->second);
-    auto qty = s.read_f64(2);
+    auto qty = r.read_f64(2);
     if (!qty.ok()) return Outcome<bool>::error_of(qty);
     log.add(*product, *time, *qty, std::nullopt, stock::Kind::Sale);
     return true;

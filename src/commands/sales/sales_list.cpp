@@ -81,7 +81,7 @@ Outcome<bool> read_sales(Conn& c, std::vector<SaleRow>& sales, TextBlock& texts)
   auto bound = row_bound(c, kSaleBound);
   if (!bound.ok()) return Outcome<bool>::error_of(bound);
   sales.reserve(*bound);
-  return c.for_rows(kSaleHeads, [&](const Stmt& s) -> Outcome<bool> {
+  return c.feed(kSaleHeads, [&](const RowValues& s) -> Outcome<bool> {
     auto id = s.read_i64(0);
     if (!id.ok()) return Outcome<bool>::error_of(id);
     SaleRow row;
@@ -102,7 +102,7 @@ Outcome<bool> read_sales(Conn& c, std::vector<SaleRow>& sales, TextBlock& texts)
 
 Outcome<bool> add_totals(Conn& c, std::vector<SaleRow>& sales) {
   ForwardFinder finder(sales);
-  return c.for_rows(kSaleTotals, [&](const Stmt& s) -> Outcome<bool> {
+  return c.feed(kSaleTotals, [&](const RowValues& s) -> Outcome<bool> {
     if (s.type(0) != SQLITE_INTEGER || s.is_null(1)) return true;
     SaleRow* sale = finder.find(s.i64(0));
     if (sale == nullptr) return true;
@@ -116,9 +116,9 @@ Outcome<bool> add_totals(Conn& c, std::vector<SaleRow>& sales) {
 // The lines come sale by sale, so a sale's parts follow one another.
 Outcome<bool> Summaries::read(Conn& c, std::vector<SaleRow>& sales) {
   IdTable<std::uint32_t> name_of;
-  auto named = c.for_rows(kProductNames, [&](const Stmt& s) -> Outcome<bool> {
+  auto named = c.feed(kProductNames, [&](const RowValues& s) -> Outcome<bool> {
     if (s.type(0) != SQLITE_INTEGER || s.is_null(1)) return true;
-    auto name = texts_.add(s.text(1) + "：");
+    auto name = texts_.add(std::string(s.text_view(1)) + "：");
     if (!name.ok()) return Outcome<bool>::error_of(name);
     name_of.put(s.i64(0), static_cast<std::uint32_t>(names_.size()));
     names_.push_back(*name);
@@ -129,7 +129,7 @@ Outcome<bool> Summaries::read(Conn& c, std::vector<SaleRow>& sales) {
   std::unordered_map<std::uint64_t, std::uint32_t> qty_of;  // by the quantity's bits
   ForwardFinder finder(sales);
   SaleRow* sale = nullptr;
-  return c.for_rows(kSaleLines, [&](const Stmt& s) -> Outcome<bool> {
+  return c.feed(kSaleLines, [&](const RowValues& s) -> Outcome<bool> {
     if (s.type(0) != SQLITE_INTEGER || s.type(1) != SQLITE_INTEGER) return true;
     if (sale == nullptr || sale->id != s.i64(0)) sale = finder.find(s.i64(0));
     const std::uint32_t* name = name_of.find(s.i64(1));
