@@ -45,6 +45,31 @@ std::string time_text(std::uint64_t key) {
   return std::string(time_text(key, buf));
 }
 
+namespace {
+
+// Indices by packed time, newest first, equal times in index order: a radix
+// sort of the inverted keys, 16 bits a pass from the lowest, each pass stable.
+// Passes whose digit every key shares are skipped (the top ones, always).
+std::vector<std::uint32_t> radix_newest_first(const std::vector<std::uint64_t>& keys) {
+  constexpr int kBits = 16;
+  std::vector<std::uint32_t> from(keys.size()), to(keys.size());
+  for (std::uint32_t i = 0; i < from.size(); ++i) from[i] = i;
+  std::vector<std::uint32_t> at(std::size_t{1} << kBits);
+  for (int shift = 0; shift < 64; shift += kBits) {
+    const auto digit = [&](std::uint32_t i) { return (~keys[i] >> shift) & ((1u << kBits) - 1); };
+    std::fill(at.begin(), at.end(), 0);
+    for (const std::uint32_t i : from) ++at[digit(i)];
+    if (from.empty() || at[digit(from[0])] == from.size()) continue;
+    std::uint32_t sum = 0;
+    for (auto& n : at) sum += std::exchange(n, sum);
+    for (const std::uint32_t i : from) to[at[digit(i)]++] = i;
+    from.swap(to);
+  }
+  return from;
+}
+
+}  // namespace
+
 std::vector<std::uint32_t> newest_first(std::vector<std::uint64_t> keys,
                                         const std::function<std::string_view(std::uint32_t)>& text_of) {
   // Rows mostly come as they were written, oldest first, from one table or a
@@ -78,13 +103,7 @@ std::vector<std::uint32_t> newest_first(std::vector<std::uint64_t> keys,
   }
   // Any other order: time descending, then index ascending, a total order,
   // so a plain sort gives what a stable sort by time alone would.
-  if (packed) {
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed(keys.size());
-    for (std::uint32_t i = 0; i < keyed.size(); ++i) keyed[i] = {~keys[i], i};
-    std::sort(keyed.begin(), keyed.end());
-    for (const auto& k : keyed) order.push_back(k.second);
-    return order;
-  }
+  if (packed) return radix_newest_first(keys);
   for (std::uint32_t i = 0; i < keys.size(); ++i) order.push_back(i);
   std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
     if ((keys[a] & keys[b] & kPackedTime) != 0) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <numeric>
 #include <string>
 #include <string_view>
@@ -61,6 +62,20 @@ TEST(NewestFirst, MatchesAStableSortByTimeText) {
     const std::vector<std::string_view> times(texts.begin(), texts.end());
     EXPECT_EQ(newest_first(times), by_stable_sort(times)) << runs << " runs";
   }
+  // No order at all: 20 days over ten years, 100 times of day each, with
+  // repeats, from a fixed generator; times of one day differ in the low digits.
+  std::vector<std::string> texts;
+  std::uint64_t seed = 12345;
+  for (int i = 0; i < 5000; ++i) {
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    const int day = static_cast<int>((seed >> 33) % 20), t = static_cast<int>((seed >> 40) % 100);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", 2015 + day / 2, 1 + day % 12, 1 + day, t % 24,
+                  t * 7 % 60, t * 13 % 60);
+    texts.push_back(buf);
+  }
+  const std::vector<std::string_view> times(texts.begin(), texts.end());
+  EXPECT_EQ(newest_first(times), by_stable_sort(times));
 }
 
 TEST(NewestFirst, PackedKeysOrderAsTheirTexts) {
