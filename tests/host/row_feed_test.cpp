@@ -47,28 +47,25 @@ class RowFeedTest : public ::testing::Test {
     return out;
   }
 
-  std::vector<std::string> stepped(const std::string& sql) {
+  // Every row described, then the read's error if it failed; `read(sql,
+  // each)` is the way of reading under test.
+  template <class Row, class Read>
+  std::vector<std::string> described(const std::string& sql, Read read) {
     std::vector<std::string> rows;
     auto s = conn_->prepare(sql);
     const int columns = s.ok() ? s->column_count() : 0;
-    auto r = conn_->for_rows(sql, [&](const Stmt& row) -> Outcome<bool> {
+    auto r = read(sql, [&](const Row& row) -> Outcome<bool> {
       rows.push_back(describe(row, columns));
       return true;
     });
     if (!r.ok()) rows.push_back("error: " + r.error_text());
     return rows;
   }
-
+  std::vector<std::string> stepped(const std::string& sql) {
+    return described<Stmt>(sql, [&](const std::string& q, auto each) { return conn_->for_rows(q, each); });
+  }
   std::vector<std::string> fed(const std::string& sql) {
-    std::vector<std::string> rows;
-    auto s = conn_->prepare(sql);
-    const int columns = s.ok() ? s->column_count() : 0;
-    auto r = conn_->feed(sql, [&](const RowValues& row) -> Outcome<bool> {
-      rows.push_back(describe(row, columns));
-      return true;
-    });
-    if (!r.ok()) rows.push_back("error: " + r.error_text());
-    return rows;
+    return described<RowValues>(sql, [&](const std::string& q, auto each) { return conn_->feed(q, each); });
   }
 
   TempDir dir_;
