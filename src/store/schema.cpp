@@ -2,7 +2,10 @@
 
 namespace vexa {
 
-const char* const kConnectionSettings = "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;";
+// An 8 MB page cache (SQLite's default is 2 MB) holds what the history lists
+// read, so opening one again reads no page from the file; the two longest
+// reads, stock and sales, scan more than any cache of a sensible size keeps.
+const char* const kConnectionSettings = "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; PRAGMA cache_size=-8192;";
 
 const char* const kTableDefinitions = R"SQL(
 CREATE TABLE IF NOT EXISTS suppliers (
