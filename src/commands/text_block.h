@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "bridge/json_text.h"
-#include "commands/time_order.h"
 #include "bridge/result.h"
+#include "commands/time_order.h"
 
 namespace vexa {
 

@@ -66,10 +66,14 @@ Outcome<bool> feed_rows(sqlite3* db, std::string_view sql, RowSink sink) {
     if (!plain->read_only() || plain->column_count() == 0) {
       return Outcome<bool>::error("only a query's rows can be fed");
     }
+    // the receiver is the wrapper's one parameter
+    if (plain->parameter_count() != 0) return Outcome<bool>::error("a fed query takes no parameters");
     for (int i = 0; i < plain->column_count(); ++i) feed.names.emplace_back(plain->name(i));
   }
   // The columns renamed by position, so any names (repeated, expressions) do;
   // a line of its own each side of the statement, so a closing comment ends.
+  // SQLite keeps a subquery's ORDER BY when it is the only source of an
+  // aggregate other than count, min and max, so rows come in its order.
   std::string list, args;
   for (std::size_t i = 0; i < feed.names.size(); ++i) {
     list += (i ? ", c" : "c") + std::to_string(i);

@@ -49,8 +49,8 @@ struct RowSink {
 // Makes feeds possible on `db`; done once when the connection opens.
 Outcome<bool> register_row_feed(sqlite3* db);
 
-// Runs one SELECT, as written, and hands its rows to `sink`. Answers the
-// sink's first error or the engine's, as they were.
+// Runs one SELECT without parameters, as written, and hands its rows to
+// `sink`. Answers the sink's first error or the engine's, as they were.
 Outcome<bool> feed_rows(sqlite3* db, std::string_view sql, RowSink sink);
 
 }  // namespace vexa

@@ -93,6 +93,7 @@ class Stmt {
   std::string_view name(int col) const { return sqlite3_column_name(s_, col); }
   int column_count() const { return sqlite3_column_count(s_); }
   bool read_only() const { return sqlite3_stmt_readonly(s_) != 0; }
+  int parameter_count() const { return sqlite3_bind_parameter_count(s_); }
 
   // Strict typed reads: the value must be stored as that type (an integer
   // reads as a number too); anything else is an error naming the column.

@@ -97,6 +97,8 @@ TEST_F(RowFeedTest, OnlyReadsAreFed) {
     SCOPED_TRACE(sql);
     EXPECT_EQ(fed(sql), std::vector<std::string>{"error: only a query's rows can be fed"});
   }
+  EXPECT_EQ(fed("SELECT id FROM items WHERE id > ?1"),
+            std::vector<std::string>{"error: a fed query takes no parameters"});
   EXPECT_EQ(fed("SELECT id FROM items ORDER BY id").size(), 4u);
   EXPECT_NE(stepped("PRAGMA user_version").front().find("user_version=1:0|"), std::string::npos);
 }
