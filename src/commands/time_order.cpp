@@ -83,9 +83,11 @@ std::vector<std::uint32_t> newest_first(std::vector<std::uint64_t> keys,
     packed = packed && (keys[i] & kPackedTime) != 0;
     if (i == 0 || keys[i - 1] > keys[i]) runs.push_back(i);
   }
+  // Packed times in any other order: a radix sort, which is stable.
+  if (packed && runs.size() > kMostRuns) return radix_newest_first(keys);
   std::vector<std::uint32_t> order;
   order.reserve(keys.size());
-  if (packed && runs.size() <= kMostRuns) {
+  if (packed) {
     runs.push_back(keys.size());
     for (std::size_t r = 0; r + 1 < runs.size(); ++r) {
       for (std::size_t end = runs[r + 1]; end > runs[r];) {
@@ -101,9 +103,8 @@ std::vector<std::uint32_t> newest_first(std::vector<std::uint64_t> keys,
     }
     return order;
   }
-  // Any other order: time descending, then index ascending, a total order,
-  // so a plain sort gives what a stable sort by time alone would.
-  if (packed) return radix_newest_first(keys);
+  // Times of other forms: time descending, then index ascending, a total
+  // order, so a plain sort gives what a stable sort by time alone would.
   for (std::uint32_t i = 0; i < keys.size(); ++i) order.push_back(i);
   std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
     if ((keys[a] & keys[b] & kPackedTime) != 0) {

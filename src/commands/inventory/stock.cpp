@@ -151,15 +151,12 @@ Outcome<bool> collect(Conn& c, const char* sql, stock::Kind kind, stock::Movemen
 }
 
 // A unit cost column: NULL for none.
-Outcome<std::optional<double>> cost_column_at(const RowValues& r, int col) {
+Outcome<std::optional<double>> cost_column(const RowValues& r, int col) {
   if (r.is_null(col)) return std::optional<double>();
   auto v = r.read_f64(col);
   if (!v.ok()) return Outcome<std::optional<double>>::error_of(v);
   return std::optional<double>(*v);
 }
-
-// The fourth column's.
-Outcome<std::optional<double>> cost_column(const RowValues& r) { return cost_column_at(r, 3); }
 
 Outcome<std::optional<double>> no_cost(const RowValues&) { return std::optional<double>(); }
 
@@ -171,7 +168,7 @@ Outcome<bool> collect_received(Conn& c, stock::MovementLog& log) {
   std::vector<LinePrice> prices;  // by order, then product
   auto read = c.feed(kLinePrices, [&](const RowValues& r) -> Outcome<bool> {
     if (r.type(0) != SQLITE_INTEGER || r.type(1) != SQLITE_INTEGER) return true;
-    auto price = cost_column_at(r, 2);
+    auto price = cost_column(r, 2);
     if (!price.ok()) return Outcome<bool>::error_of(price);
     prices.push_back({{r.i64(0), r.i64(1)}, *price});
     return true;
@@ -243,7 +240,8 @@ Result get_stock(Conn& c, const Args&) {
   log.reserve(*bound);
   // The four kinds of movement, collected in this order.
   if (auto r = collect_received(c, log); !r.ok()) return r.as_error();
-  if (auto r = collect(c, kManualMoves, stock::Kind::Manual, log, cost_column); !r.ok()) return r.as_error();
+  const auto entry_price = [](const RowValues& row) { return cost_column(row, 3); };
+  if (auto r = collect(c, kManualMoves, stock::Kind::Manual, log, entry_price); !r.ok()) return r.as_error();
   if (auto r = collect(c, kParcelMoves, stock::Kind::Parcel, log, no_cost); !r.ok()) return r.as_error();
   if (auto r = collect_sold(c, log); !r.ok()) return r.as_error();
   const auto averages = log.average_costs(fallback);
